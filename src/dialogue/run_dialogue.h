@@ -1,9 +1,17 @@
 #pragma once
 
+#include <cstdio>
+#include <functional>
+
 namespace repr {
 
-// The whole run of the tool, from the kind prompt to the final key press. Throws FatalIoError when
-// a read, open or write fails; the report file is closed by then.
+// The whole run of the tool, from the kind prompt to the final key press, on standard input and
+// standard output. Throws FatalIoError when a read, open or write fails; the report file keeps every
+// line written until then.
 void run_dialogue();
+
+// The same run over the given console streams and key wait.
+void run_dialogue(std::FILE* console_in, std::FILE* console_out,
+                  const std::function<void()>& wait_for_key);
 
 }  // namespace repr

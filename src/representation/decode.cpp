@@ -1,0 +1,107 @@
+#include <cmath>
+
+#include "representation/represent_value.h"
+#include "text/format_io.h"
+#include "text/free_form.h"
+
+namespace repr {
+
+namespace {
+
+enum class ValueClass { zero, subnormal, infinite_or_nan, normal };
+
+// Decided on the exponent field first, then on the significand field.
+ValueClass classify(const FieldTexts& fields, bool significand_is_zero) {
+  if (fields.E_stocat == 0) return significand_is_zero ? ValueClass::zero : ValueClass::subnormal;
+  if (fields.E_stocat == fields.layout.all_ones) return ValueClass::infinite_or_nan;
+  return ValueClass::normal;
+}
+
+// The significand field: bx from the character after the exponent field to the end.
+std::string_view t_field(const FieldTexts& fields) {
+  return std::string_view(fields.bx).substr(static_cast<std::size_t>(fields.layout.expBits) + 1);
+}
+
+// "(E_stocat = ...;  E =...)" after an empty line; a subnormal value shows Emin as its exponent.
+void write_exponent_line(ValueClass value_class, const FieldTexts& fields, Destination& report) {
+  if (value_class == ValueClass::subnormal) {
+    format_write(report, "(/, A, I{nE_stocat}, A, I{nEmin}, A)"_fmt,
+                 {"(E_stocat = ", fields.E_stocat, ";  E =", fields.layout.Emin, ")"},
+                 {fields.nE_stocat, fields.nEmin});
+  } else {
+    format_write(
+        report, "(/, A, I{nE_stocat}, A, I{nE}, A)"_fmt,
+        {"(E_stocat = ", fields.E_stocat, ";  E =", fields.E_stocat - fields.layout.bias, ")"},
+        {fields.nE_stocat, fields.nE});
+  }
+}
+
+// Kinds 4 and 8 follow one plan: iSig from the T characters, the class, the exponent line, then
+// Sig = [1 +] iSig * 2^(1-p) and Fr in the kind's own format, every step exact.
+template <typename Real, typename Integer>
+void decode_binary(Real x, const FieldTexts& fields, Destination& report,
+                   const LineFormat& normal_line, const LineFormat& subnormal_line) {
+  Integer iSig = 0;
+  format_read(t_field(fields), "(B)"_fmt, {&iSig});
+  free_write(report, {"iSig:", iSig});
+  const ValueClass value_class = classify(fields, iSig == 0);
+  if (value_class == ValueClass::zero) return;
+  write_exponent_line(value_class, fields, report);
+  if (value_class == ValueClass::infinite_or_nan) return;
+  Real Sig = static_cast<Real>(iSig) * std::ldexp(Real{1}, 1 - fields.layout.p);
+  if (value_class == ValueClass::normal) Sig += Real{1};
+  format_write(report, value_class == ValueClass::normal ? normal_line : subnormal_line,
+               {"(Sig =", Sig, ";  Fr =", model_fraction(x), ")"});
+}
+
+// Binary128 constants, sign bit and significand field 0: 2^49 scales the upper part of the field.
+constexpr Binary128 two_to_49{std::uint64_t{16432} << 48, 0};
+
+}  // namespace
+
+float model_fraction(float x) {
+  if (x == 0.0f || !std::isfinite(x)) return x;
+  int exponent = 0;
+  return std::frexp(x, &exponent);
+}
+
+double model_fraction(double x) {
+  if (x == 0.0 || !std::isfinite(x)) return x;
+  int exponent = 0;
+  return std::frexp(x, &exponent);
+}
+
+void decode_binary32(float x, const FieldTexts& fields, Destination& report) {
+  decode_binary<float, std::int32_t>(x, fields, report, "(A, F9.6, A, F9.6, A)"_fmt,
+                                     "(A, F9.6, A, F9.6, A)"_fmt);
+}
+
+void decode_binary64(double x, const FieldTexts& fields, Destination& report) {
+  decode_binary<double, std::int64_t>(x, fields, report, "(A, F20.16, A, F20.16, A)"_fmt,
+                                      "(A, E23.16, A, F20.16, A)"_fmt);
+}
+
+// The 112-bit field is read in two pieces of 63 and 49 characters and assembled as a binary128
+// real, xSig; all further arithmetic is binary128.
+void decode_binary128(Binary128 x, const FieldTexts& fields, Destination& report) {
+  const std::string_view t(fields.t_text);
+  std::int64_t iSig_hi = 0;
+  std::int64_t iSig_lo = 0;
+  format_read(t.substr(0, 63), "(B)"_fmt, {&iSig_hi});
+  format_read(t.substr(63, 49), "(B)"_fmt, {&iSig_lo});
+  const Binary128 xSig =
+      b128_add(b128_mul(two_to_49, b128_from_int64(iSig_hi)), b128_from_int64(iSig_lo));
+  free_write(report, {"xsig:", xSig});
+  const ValueClass value_class = classify(fields, iSig_hi == 0 && iSig_lo == 0);
+  if (value_class == ValueClass::zero) return;
+  write_exponent_line(value_class, fields, report);
+  if (value_class == ValueClass::infinite_or_nan) return;
+  const Binary128 factor = b128_pow_int(b128_two, 1 - fields.layout.p);
+  const bool normal = value_class == ValueClass::normal;
+  const Binary128 Sig =
+      normal ? b128_add(b128_one, b128_mul(xSig, factor)) : b128_mul(xSig, factor);
+  format_write(report, "(A, 1P, E40.33, A, 0P, F36.33, A)"_fmt,
+               {normal ? "(Sig =" : "(Sig: ", Sig, ";  Fr =", b128_fraction(x), ")"});
+}
+
+}  // namespace repr

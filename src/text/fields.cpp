@@ -1,0 +1,66 @@
+#include "text/fields.h"
+
+#include <bit>
+
+namespace repr {
+
+std::string right_justified(std::string_view text, int w) {
+  const auto width = static_cast<std::size_t>(w);
+  if (text.size() > width) return std::string(width, '*');
+  std::string field(width - text.size(), ' ');
+  field.append(text);
+  return field;
+}
+
+std::string integer_field(std::int64_t value, int w) {
+  // Work on the magnitude as unsigned so that the most negative value is exact.
+  std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits.insert(digits.begin(), '-');
+  return w == 0 ? digits : right_justified(digits, w);
+}
+
+namespace {
+
+struct StorageBits {
+  std::uint64_t high;
+  std::uint64_t low;
+  int count;
+};
+
+StorageBits storage_bits(const RealValue& value) {
+  if (const auto* single = std::get_if<float>(&value)) {
+    return {0, std::bit_cast<std::uint32_t>(*single), 32};
+  }
+  if (const auto* dbl = std::get_if<double>(&value)) {
+    return {0, std::bit_cast<std::uint64_t>(*dbl), 64};
+  }
+  const auto& quad = std::get<Binary128>(value);
+  return {quad.high, quad.low, 128};
+}
+
+bool bit_at(const StorageBits& bits, int index) {
+  return index >= 64 ? ((bits.high >> (index - 64)) & 1u) != 0 : ((bits.low >> index) & 1u) != 0;
+}
+
+}  // namespace
+
+std::string bits_field(const RealValue& value, int w, int m) {
+  const StorageBits bits = storage_bits(value);
+  int top = bits.count - 1;
+  while (top >= 0 && !bit_at(bits, top)) --top;
+  const int digit_count = top + 1 > m ? top + 1 : m;
+  std::string digits;
+  digits.reserve(static_cast<std::size_t>(digit_count));
+  for (int index = digit_count - 1; index >= 0; --index) {
+    digits.push_back(index < bits.count && bit_at(bits, index) ? '1' : '0');
+  }
+  return w == 0 ? digits : right_justified(digits, w);
+}
+
+}  // namespace repr

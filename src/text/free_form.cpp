@@ -1,0 +1,287 @@
+#include "text/free_form.h"
+
+#include <string>
+
+#include "numeric/decimal_conversion.h"
+#include "numeric/real_parts.h"
+#include "text/fatal_io_error.h"
+#include "text/fields.h"
+
+namespace repr {
+
+namespace {
+
+// ---- Reading ----------------------------------------------------------------------------------
+
+// A number longer than this many characters is not taken as a value: a bound on what a read keeps
+// whatever the length of the typed line.
+constexpr std::size_t longest_number = 100000;
+
+bool is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+bool is_digit(int c) {
+  return c >= '0' && c <= '9';
+}
+bool ends_value(int c) {
+  return is_blank(c) || c == ',' || c == '/' || c == CharSource::end_of_line ||
+         c == CharSource::end_of_source;
+}
+
+struct ScannedValue {
+  enum class Kind { value, null_value, slash, end_of_source, delimited_for_number };
+  Kind kind = Kind::value;
+  std::string chars;           // the value's characters, at most `keep` of them
+  bool truncated = false;      // the value had more characters than were kept
+  bool line_finished = false;  // the value ended with its line: nothing is left to discard
+};
+
+// Finds and takes the next value of a source, keeping at most `keep` of its characters.
+class ValueScanner {
+ public:
+  ValueScanner(CharSource& source, std::size_t keep, bool text_target)
+      : source_(source), keep_(keep), text_target_(text_target) {}
+
+  ScannedValue scan() {
+    int c = source_.next();
+    while (is_blank(c) || c == CharSource::end_of_line) c = source_.next();
+    if (c == CharSource::end_of_source) return finished(ScannedValue::Kind::end_of_source);
+    if (c == ',') return of_kind(ScannedValue::Kind::null_value);
+    if (c == '/') return of_kind(ScannedValue::Kind::slash);
+    if (is_digit(c)) {
+      c = take_leading_digits(c);
+      if (c == '*' && repeat_count_found_) {
+        c = source_.next();
+        if (ends_value(c)) return null_after_repeat(c);
+      }
+    }
+    if ((c == '\'' || c == '"') && value_.chars.empty()) return delimited(c);
+    return undelimited(c);
+  }
+
+ private:
+  CharSource& source_;
+  std::size_t keep_;
+  bool text_target_;
+  ScannedValue value_;
+  bool repeat_count_found_ = false;
+
+  ScannedValue of_kind(ScannedValue::Kind kind) {
+    value_.kind = kind;
+    return value_;
+  }
+  ScannedValue finished(ScannedValue::Kind kind) {
+    value_.line_finished = true;
+    return of_kind(kind);
+  }
+  void append(int c) {
+    if (value_.chars.size() < keep_) {
+      value_.chars.push_back(static_cast<char>(c));
+    } else {
+      value_.truncated = true;
+    }
+  }
+
+  // Digits that start a value; followed by "*" and not all zeros they are a repeat count. Returns
+  // the character after the digits.
+  int take_leading_digits(int c) {
+    bool nonzero = false;
+    while (is_digit(c)) {
+      nonzero = nonzero || c != '0';
+      append(c);
+      c = source_.next();
+    }
+    if (c == '*' && nonzero) {
+      repeat_count_found_ = true;
+      value_.chars.clear();
+      value_.truncated = false;
+    }
+    return c;
+  }
+
+  // "r*" followed by a separator: r null values.
+  ScannedValue null_after_repeat(int c) {
+    value_.line_finished = c == CharSource::end_of_line || c == CharSource::end_of_source;
+    return of_kind(ScannedValue::Kind::null_value);
+  }
+
+  ScannedValue delimited(int delimiter) {
+    if (!text_target_) return of_kind(ScannedValue::Kind::delimited_for_number);
+    for (int c = source_.next();; c = source_.next()) {
+      if (c == CharSource::end_of_source) return finished(ScannedValue::Kind::end_of_source);
+      if (c == CharSource::end_of_line) continue;  // the value goes on on the next line
+      if (c == delimiter) {
+        c = source_.next();
+        if (c != delimiter) {
+          value_.line_finished = c == CharSource::end_of_line || c == CharSource::end_of_source;
+          return of_kind(ScannedValue::Kind::value);
+        }
+      }
+      append(c);
+    }
+  }
+
+  ScannedValue undelimited(int c) {
+    while (!ends_value(c)) {
+      append(c);
+      c = source_.next();
+    }
+    value_.line_finished = c == CharSource::end_of_line || c == CharSource::end_of_source;
+    return of_kind(ScannedValue::Kind::value);
+  }
+};
+
+int assign(const ScannedValue& value, const ReadTarget& target) {
+  if (auto* const* text = std::get_if<std::string*>(&target)) {
+    std::string& out = **text;
+    const std::size_t length = out.size();
+    out = value.chars.substr(0, length);
+    out.resize(length, ' ');
+    return status_ok;
+  }
+  if (value.truncated) return status_conversion_error;
+  if (auto* const* integer = std::get_if<std::int32_t*>(&target)) {
+    return convert_integer(value.chars, **integer);
+  }
+  if (std::holds_alternative<std::int64_t*>(target)) {
+    throw FatalIoError(exit_format_error, "free-form reading has no 64-bit integer targets");
+  }
+  return convert_real(value.chars, target);
+}
+
+int read_status(CharSource& source, const ReadTarget& target) {
+  const auto* text = std::get_if<std::string*>(&target);
+  const std::size_t keep = text != nullptr ? (*text)->size() : longest_number;
+  const ScannedValue value = ValueScanner(source, keep, text != nullptr).scan();
+  if (!value.line_finished) source.skip_line();
+  switch (value.kind) {
+    case ScannedValue::Kind::end_of_source:
+      return status_end_of_source;
+    case ScannedValue::Kind::null_value:
+    case ScannedValue::Kind::slash:
+      return status_ok;
+    case ScannedValue::Kind::delimited_for_number:
+      return status_syntax_error;
+    default:
+      return assign(value, target);
+  }
+}
+
+[[noreturn]] void stop_run(int status, std::string_view source_name) {
+  const std::string name(source_name);
+  switch (status) {
+    case status_end_of_source:
+      throw FatalIoError(exit_end_of_input, "end of file while reading " + name);
+    case status_syntax_error:
+      throw FatalIoError(exit_syntax_error, "syntax error in free-form input from " + name);
+    default:
+      throw FatalIoError(exit_conversion_error, "conversion error in free-form input from " + name);
+  }
+}
+
+// ---- Writing ----------------------------------------------------------------------------------
+
+// The general layout of a kind: field width, significant digits and exponent digits.
+struct GeneralLayout {
+  int w;
+  int d;
+  int e;
+};
+
+GeneralLayout general_layout(const RealValue& value) {
+  if (std::holds_alternative<float>(value)) return {15, 7, 2};
+  if (std::holds_alternative<double>(value)) return {24, 15, 3};
+  return {43, 33, 4};
+}
+
+std::string padded_right(std::string text, int w) {
+  text.resize(static_cast<std::size_t>(w), ' ');
+  return text;
+}
+
+// Fixed form of the general layout: d significant digits, right-justified in w - (e + 2) columns
+// and followed by e + 2 blanks.
+std::string general_fixed(const DecimalDigits& rounded, const std::string& sign,
+                          const GeneralLayout& layout) {
+  const auto before_point = static_cast<std::size_t>(rounded.exponent);
+  const std::string integer_part =
+      before_point == 0 ? std::string("0") : rounded.digits.substr(0, before_point);
+  const std::string text = sign + integer_part + "." + rounded.digits.substr(before_point);
+  return right_justified(text, layout.w - (layout.e + 2)) +
+         std::string(static_cast<std::size_t>(layout.e + 2), ' ');
+}
+
+// Exponent form of the general layout: one digit before the point, d after it, the letter E, the
+// sign and exactly e exponent digits.
+std::string general_exponent(const std::string& digits, int exponent, const std::string& sign,
+                             const GeneralLayout& layout) {
+  std::string exponent_digits = std::to_string(exponent < 0 ? -exponent : exponent);
+  if (exponent_digits.size() > static_cast<std::size_t>(layout.e)) {
+    return std::string(static_cast<std::size_t>(layout.w), '*');
+  }
+  exponent_digits.insert(0, static_cast<std::size_t>(layout.e) - exponent_digits.size(), '0');
+  const std::string text = sign + digits.substr(0, 1) + "." + digits.substr(1) + "E" +
+                           (exponent < 0 ? "-" : "+") + exponent_digits;
+  return right_justified(text, layout.w);
+}
+
+std::string general_field(const RealValue& value) {
+  const GeneralLayout layout = general_layout(value);
+  const RealParts parts = std::visit([](const auto& real) { return decompose(real); }, value);
+  const std::string sign = parts.negative ? "-" : "";
+  switch (parts.real_class) {
+    case RealClass::infinity:
+      return padded_right(" " + sign + "Infinity", layout.w);
+    case RealClass::nan:
+      return padded_right(" NaN", layout.w);
+    case RealClass::zero:
+      return general_exponent(std::string(static_cast<std::size_t>(layout.d) + 1, '0'), 0, "",
+                              layout);
+    default:
+      break;
+  }
+  const DecimalDigits rounded = to_significant_digits(parts, layout.d);
+  if (rounded.exponent >= 0 && rounded.exponent <= layout.d) {
+    return general_fixed(rounded, sign, layout);
+  }
+  const DecimalDigits longer = to_significant_digits(parts, layout.d + 1);
+  return general_exponent(longer.digits, longer.exponent - 1, sign, layout);
+}
+
+}  // namespace
+
+int free_read(CharSource& source, const ReadTarget& target, OnFailure on_failure) {
+  source.begin_read();
+  const int status = read_status(source, target);
+  if (status != status_ok && on_failure == OnFailure::stop_run) stop_run(status, source.name());
+  return status;
+}
+
+std::string free_field(const WriteItem& item) {
+  if (const auto* narrow = std::get_if<std::int32_t>(&item)) return integer_field(*narrow, 12);
+  if (const auto* wide = std::get_if<std::int64_t>(&item)) return integer_field(*wide, 22);
+  if (const auto* single = std::get_if<float>(&item)) return general_field(*single);
+  if (const auto* dbl = std::get_if<double>(&item)) return general_field(*dbl);
+  return general_field(std::get<Binary128>(item));
+}
+
+void free_write(Destination& destination, std::initializer_list<WriteItem> items) {
+  free_write(destination, std::span<const WriteItem>(items.begin(), items.size()));
+}
+
+void free_write(Destination& destination, std::span<const WriteItem> items) {
+  std::string line;
+  bool first = true;
+  for (const WriteItem& item : items) {
+    if (const auto* text = std::get_if<std::string_view>(&item)) {
+      if (first) line += ' ';
+      line += *text;
+    } else {
+      line += free_field(item);
+    }
+    first = false;
+  }
+  destination.put_line(line, true);
+}
+
+}  // namespace repr

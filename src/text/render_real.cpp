@@ -1,0 +1,126 @@
+#include "text/render_real.h"
+
+#include <cstdlib>
+
+#include "numeric/decimal_conversion.h"
+#include "numeric/real_parts.h"
+#include "text/fields.h"
+
+namespace repr {
+
+namespace {
+
+RealParts parts_of(const RealValue& value) {
+  return std::visit([](const auto& real) { return decompose(real); }, value);
+}
+
+std::string asterisks(int w) {
+  return std::string(static_cast<std::size_t>(w), '*');
+}
+
+// Infinity and NaN: "Infinity" (or "Inf" when the field is too narrow) with "-" for a negative
+// infinity, and "NaN" without a sign. Exponent forms start the text after one blank and pad it on
+// the right; the fixed form right-justifies it.
+std::string special_field(const RealParts& parts, char letter, int w) {
+  const bool is_nan = parts.real_class == RealClass::nan;
+  const std::string sign = (!is_nan && parts.negative) ? "-" : "";
+  const std::string full = is_nan ? "NaN" : sign + "Infinity";
+  const std::string abbreviated = is_nan ? "NaN" : sign + "Inf";
+  const auto width = static_cast<std::size_t>(w);
+  if (letter != 'F') {
+    for (const std::string& text : {full, abbreviated}) {
+      if (text.size() + 1 <= width) return " " + text + std::string(width - text.size() - 1, ' ');
+    }
+  }
+  for (const std::string& text : {full, abbreviated}) {
+    if (text.size() <= width) return right_justified(text, w);
+  }
+  return asterisks(w);
+}
+
+// The exponent field: the letter, the sign and two digits up to 99; the sign and three digits up to
+// 999; the sign and four digits beyond. Empty when the exponent has more than four digits.
+std::string exponent_text(int exponent, char letter) {
+  const int magnitude = std::abs(exponent);
+  const char sign = exponent < 0 ? '-' : '+';
+  std::string digits = std::to_string(magnitude);
+  if (magnitude <= 99) return std::string{letter, sign} + (magnitude < 10 ? "0" : "") + digits;
+  if (magnitude <= 9999) return sign + digits;
+  return {};
+}
+
+std::string exponent_form(const RealParts& parts, char letter, int w, int d, int k) {
+  const int significant = k > 0 ? d + 1 : d + k;
+  if (significant < 1 || k > d + 1) return asterisks(w);
+  const bool zero = parts.real_class == RealClass::zero;
+  std::string digits(static_cast<std::size_t>(significant), '0');
+  int exponent = 0;
+  if (!zero) {
+    DecimalDigits rounded = to_significant_digits(parts, significant);
+    digits = std::move(rounded.digits);
+    exponent = rounded.exponent - k;
+  }
+  const std::string exponent_field = exponent_text(exponent, letter);
+  if (exponent_field.empty()) return asterisks(w);
+  const std::string sign = (parts.negative && !zero) ? "-" : "";
+  const auto before_point = static_cast<std::size_t>(k > 0 ? k : 0);
+  std::string mantissa = k > 0 ? digits.substr(0, before_point) : "0";
+  mantissa += '.';
+  if (k < 0) mantissa.append(static_cast<std::size_t>(-k), '0');
+  mantissa += digits.substr(before_point);
+  std::string text = sign + mantissa + exponent_field;
+  if (text.size() > static_cast<std::size_t>(w) && k <= 0) {
+    text = sign + mantissa.substr(1) + exponent_field;  // drop the optional leading 0
+  }
+  return right_justified(text, w);
+}
+
+int bit_length(const Uint128& value) {
+  int length = 0;
+  for (std::uint64_t word = value.high; word != 0; word >>= 1) ++length;
+  if (length > 0) return length + 64;
+  for (std::uint64_t word = value.low; word != 0; word >>= 1) ++length;
+  return length;
+}
+
+// True when the integer part of |value| * 10^k certainly has more than w digits, so that the
+// fixed-point field overflows whatever its digits; it spares converting huge values.
+bool certainly_too_wide(const RealParts& parts, int w, int k) {
+  const long top_bit = bit_length(parts.significand) - 1L + parts.exponent;
+  if (top_bit < 0) return false;
+  // 30102/100000 is just below log10(2), so this is a lower bound on the digits of 2^top_bit.
+  const long integer_digits = top_bit * 30102L / 100000L + 1 + k;
+  return integer_digits > w;
+}
+
+std::string fixed_form(const RealParts& parts, int w, int d, int k) {
+  const int after_point = d + k;
+  if (after_point < 0) return asterisks(w);
+  const bool zero = parts.real_class == RealClass::zero;
+  if (!zero && certainly_too_wide(parts, w, k)) return asterisks(w);
+  std::string digits = zero ? std::string() : to_fixed_digits(parts, after_point).digits;
+  const auto decimals = static_cast<std::size_t>(d);
+  if (digits.size() < decimals + 1) digits.insert(0, decimals + 1 - digits.size(), '0');
+  const std::string integer_part = digits.substr(0, digits.size() - decimals);
+  const std::string fraction = digits.substr(digits.size() - decimals);
+  const bool all_zero = digits.find_first_not_of('0') == std::string::npos;
+  const std::string sign = (parts.negative && !all_zero) ? "-" : "";
+  std::string text = sign + integer_part + "." + fraction;
+  if (text.size() > static_cast<std::size_t>(w) && integer_part == "0") {
+    text = sign + "." + fraction;  // drop the optional leading 0
+  }
+  return right_justified(text, w);
+}
+
+}  // namespace
+
+std::string render_real(const RealValue& value, char letter, int w, int d, int k) {
+  const RealParts parts = parts_of(value);
+  if (parts.real_class == RealClass::infinity || parts.real_class == RealClass::nan) {
+    return special_field(parts, letter, w);
+  }
+  if (letter == 'F') return fixed_form(parts, w, d, k);
+  return exponent_form(parts, letter, w, d, k);
+}
+
+}  // namespace repr
