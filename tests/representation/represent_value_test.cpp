@@ -177,6 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
                    isig_line(4503599627370495, 22) +
                        "\n(E_stocat = 0;  E =-1022)\n"
                        "(Sig = 0.9999999999999998E+00;  Fr =  0.9999999999999998)\n"},
+        DecodeCase{8, of(DBL_MAX),
+                   isig_line(4503599627370495, 22) +
+                       "\n(E_stocat = 2046;  E =1023)\n"
+                       "(Sig =  1.9999999999999998;  Fr =  0.9999999999999999)\n"},
+        DecodeCase{8, of(DBL_MIN),
+                   isig_line(0, 22) + "\n(E_stocat = 1;  E =-1022)\n"
+                                      "(Sig =  1.0000000000000000;  Fr =  0.5000000000000000)\n"},
         DecodeCase{8, of(-0.0), isig_line(0, 22)},
         DecodeCase{8, of(-std::numeric_limits<double>::infinity()),
                    isig_line(0, 22) + "\n(E_stocat = 2047;  E =1024)\n"},
@@ -217,6 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
             " xsig:  5.192296858534827628530496329220095E+0033\n\n(E_stocat = 32766;  E =16383)\n"
             "(Sig = 2.000000000000000000000000000000000E+00;  "
             "Fr = 1.000000000000000000000000000000000)\n"},
+        DecodeCase{16, of(Binary128{0x0001000000000000, 0}),
+                   xsig_zero + "\n(E_stocat = 1;  E =-16382)\n"
+                               "(Sig = 1.000000000000000000000000000000000E+00;  "
+                               "Fr = 0.500000000000000000000000000000000)\n"},
         DecodeCase{16, of(Binary128{0x8000000000000000, 0}), xsig_zero},
         DecodeCase{16, of(Binary128{0, 0}), xsig_zero},
         DecodeCase{16, of(Binary128{0xFFFF000000000000, 0}),
