@@ -322,11 +322,50 @@ void append_decimal_digits(Limb* limbs, std::size_t count, std::string& out) {
   }
 }
 
+namespace {
+
+// Below this size the digits come from repeated division by 10^9; above it the number is split in
+// halves by powers 10^(19 2^level), so that the quadratic work is done by long division, which
+// costs one multiply-add per limb pair instead of two dependent divisions per limb and pass.
+constexpr std::size_t linear_conversion_limbs = 24;
+
+void append_padded(const BigUint& x, std::size_t width, std::string& out) {
+  std::vector<Limb> scratch = x.limbs();
+  std::string digits;
+  append_decimal_digits(scratch.data(), scratch.size(), digits);
+  if (width > digits.size()) out.append(width - digits.size(), '0');
+  out += digits;
+}
+
+// Appends x (< powers[level + 1]) padded with leading zeros to `width` digits (0: no padding).
+void append_split(const BigUint& x, std::size_t width, const std::vector<BigUint>& powers,
+                  std::size_t level, std::string& out) {
+  if (x.limb_count() <= linear_conversion_limbs) {
+    append_padded(x, width, out);
+    return;
+  }
+  const std::size_t low_width = std::size_t{19} << level;
+  if (compare(x, powers[level]) < 0) {
+    append_split(x, width, powers, level - 1, out);
+    return;
+  }
+  const BigUint::Division halves = BigUint::divide(x, powers[level]);
+  append_split(halves.quotient, width > low_width ? width - low_width : 0, powers, level - 1, out);
+  append_split(halves.remainder, low_width, powers, level - 1, out);
+}
+
+}  // namespace
+
 std::string BigUint::to_decimal() const {
   if (is_zero()) return "0";
-  std::vector<Limb> scratch = limbs_;
   std::string out;
-  append_decimal_digits(scratch.data(), scratch.size(), out);
+  if (limbs_.size() <= linear_conversion_limbs) {
+    append_padded(*this, 0, out);
+    return out;
+  }
+  std::vector<BigUint> powers{BigUint(10'000'000'000'000'000'000u)};  // 10^(19 2^level)
+  while (compare(powers.back(), *this) <= 0) powers.push_back(powers.back().squared());
+  append_split(*this, 0, powers, powers.size() - 2, out);
   return out;
 }
 

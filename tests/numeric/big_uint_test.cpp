@@ -59,6 +59,15 @@ TEST(BigUint, DecimalTextRoundTrips) {
     EXPECT_EQ(BigUint::from_decimal(text).to_decimal(), text);
   }
   EXPECT_EQ(BigUint::from_decimal("000123").to_decimal(), "123");
+  // Long numbers are split by powers of ten: runs of zeros must survive as padding.
+  std::mt19937_64 rng(1);
+  for (int i = 0; i < 40; ++i) {
+    std::string text(1 + rng() % 12000, '0');
+    for (char& c : text) c = static_cast<char>('0' + (rng() % 3 == 0 ? rng() % 10 : 0));
+    text[0] = '1' + static_cast<char>(rng() % 9);
+    ASSERT_EQ(BigUint::from_decimal(text).to_decimal(), text);
+  }
+  EXPECT_EQ(BigUint::power_of_10(5000).to_decimal(), "1" + std::string(5000, '0'));
   EXPECT_EQ(BigUint::from_decimal("18446744073709551616"), BigUint(1, 0));
 }
 
