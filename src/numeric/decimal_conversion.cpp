@@ -155,8 +155,8 @@ int floor_divide(std::int64_t a, int b) {
   return static_cast<int>(q);
 }
 
-// x * 2^binary_exponent * 10^k as a ScaledValue; nullopt when k is beyond the table or the scaled
-// value would have no fraction bits (both mean: use the exact path).
+// x * 2^binary_exponent * 10^k as a ScaledValue (fraction_bits may be negative for huge values);
+// nullopt when k is beyond the table (use the exact path).
 std::optional<ScaledValue> scale(const Limb* x, int x_size, int binary_exponent, std::int64_t k) {
   if (k < std::int64_t{min_power_index} * power_step ||
       k >= std::int64_t{max_power_index + 1} * power_step) {
@@ -169,9 +169,7 @@ std::optional<ScaledValue> scale(const Limb* x, int x_size, int binary_exponent,
   const WideInt x5 = multiply(x, x_size, &five_r, 1);
   ScaledValue value;
   value.w = multiply(x5.limbs.data(), x5.size, power.significand.data(), 4);
-  const int exponent = binary_exponent + r + power.binary_exponent;
-  if (exponent >= 0) return std::nullopt;
-  value.fraction_bits = -exponent;
+  value.fraction_bits = -(binary_exponent + r + power.binary_exponent);
   value.error_log2 = power.exact ? -1 : std::max(bit_length(value.w) - 256, 0);
   return value;
 }
@@ -281,7 +279,7 @@ std::optional<DecimalDigits> significant_fast(const RealParts& value, const Sign
   // ten when it is below 10^(count-1). Near that boundary both choices round to the same digits.
   std::int64_t k = count - estimate - 1;
   std::optional<ScaledValue> scaled = scale(s.limbs.data(), s.size, value.exponent, k);
-  if (!scaled) return std::nullopt;
+  if (!scaled || scaled->fraction_bits <= 0) return std::nullopt;
   WideInt integer = shifted_right(scaled->w, scaled->fraction_bits);
   if (compare(integer, power_of_ten(count - 1)) < 0) {
     multiply_small(scaled->w, 10);
@@ -322,7 +320,7 @@ DecimalDigits significant_exact(const RealParts& value, const Significand& s, in
 std::optional<std::string> fixed_fast(const RealParts& value, const Significand& s,
                                       int after_point) {
   std::optional<ScaledValue> scaled = scale(s.limbs.data(), s.size, value.exponent, after_point);
-  if (!scaled) return std::nullopt;
+  if (!scaled || scaled->fraction_bits <= 0) return std::nullopt;
   const Decision decision = round_decision(scaled->w, scaled->fraction_bits, scaled->error_log2);
   if (decision == Decision::undecided) return std::nullopt;
   WideInt integer = shifted_right(scaled->w, scaled->fraction_bits);
