@@ -154,14 +154,11 @@ int compare(const BigUint& a, const BigUint& b) {
 }
 
 BigUint BigUint::power_of_5(std::uint32_t n) {
-  // Left-to-right binary powering: one squaring per bit of n, one small product per set bit.
+  // Left-to-right binary powering from the top set bit of n: one squaring per further bit, one
+  // small product per set bit.
   BigUint result(1);
-  for (int bit = 31; bit >= 0; --bit) {
-    if (!result.is_zero() && result.limbs_.size() > 1) {
-      result = result.squared();
-    } else if (result.limbs_[0] > 1) {
-      result = result.squared();
-    }
+  for (int bit = 31 - std::countl_zero(n); bit >= 0; --bit) {
+    if (result != BigUint(1)) result = result.squared();
     if ((n >> bit) & 1u) result.multiply_small(5);
   }
   return result;

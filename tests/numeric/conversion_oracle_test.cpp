@@ -168,6 +168,54 @@ TYPED_TEST(ConversionOracle, FixedDigitsOfRandomValues) {
   }
 }
 
+// Counts and positions beyond the fast path's reach go through big-integer arithmetic only.
+TYPED_TEST(ConversionOracle, LongOutputsOfRandomValues) {
+  using Kind = TypeParam;
+  std::mt19937_64 rng(909);
+  const int samples = sample_size<Kind>(1500, 300);
+  for (int i = 0; i < samples; ++i) {
+    const typename Kind::Value x = Kind::random(rng);
+    const int count = 60 + static_cast<int>(rng() % 60);
+    ASSERT_EQ(to_significant_digits(decompose(x), count),
+              parse_scientific(Kind::scientific(x, count - 1)))
+        << Kind::scientific(x, 40) << " count " << count;
+    const int after_point = 40 + static_cast<int>(rng() % 80);
+    const typename Kind::Value y = Kind::random(rng);
+    ASSERT_EQ(to_fixed_digits(decompose(y), after_point),
+              parse_fixed(Kind::fixed(y, after_point), after_point))
+        << Kind::scientific(y, 40) << " after point " << after_point;
+  }
+}
+
+// The value nearest to a decimal of count + 1 digits ending in 5 lies within half an ulp of a tie
+// at count digits: the cases where the fast path's error bound matters most.
+TYPED_TEST(ConversionOracle, SignificantDigitsNearDecimalTies) {
+  using Kind = TypeParam;
+  std::mt19937_64 rng(1010);
+  const auto [low, high] =
+      std::pair{Kind::format.min_exponent * 3 / 10, Kind::format.max_exponent * 3 / 10};
+  const int digits = precision_digits<Kind>();
+  for (int i = 0; i < 6000; ++i) {
+    const int count = 1 + static_cast<int>(rng() % static_cast<unsigned>(digits));
+    std::string text(1, static_cast<char>('1' + rng() % 9));
+    for (int d = 1; d < count; ++d) text.push_back(static_cast<char>('0' + rng() % 10));
+    const int magnitude = low + static_cast<int>(rng() % static_cast<unsigned>(high - low));
+    text += "5e" + std::to_string(magnitude - count - 1);
+    const auto parsed = Kind::oracle_parse(text);
+    typename Kind::Value x;
+    std::memcpy(&x, &parsed.bits, sizeof x);
+    ASSERT_EQ(to_significant_digits(decompose(x), count),
+              parse_scientific(Kind::scientific(x, count - 1)))
+        << text << " count " << count;
+    const int after_point = count;
+    if (count <= 20) {
+      ASSERT_EQ(to_fixed_digits(decompose(x), after_point),
+                parse_fixed(Kind::fixed(x, after_point), after_point))
+          << text << " after point " << after_point;
+    }
+  }
+}
+
 // Values m * 2^e with few significant bits and small |e| have short exact expansions: printing one
 // digit less than the expansion (significant or after the point) is an exact tie.
 TYPED_TEST(ConversionOracle, ExactTiesRoundToEven) {
