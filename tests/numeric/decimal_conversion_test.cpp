@@ -125,6 +125,34 @@ TEST(NearestBinary, SaturatesAbsurdExponentsAndZeros) {
   }
 }
 
+TEST(NearestBinary, SaturationHoldsForEveryFormat) {
+  constexpr std::int64_t min64 = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t max64 = std::numeric_limits<std::int64_t>::max();
+  struct Saturation {
+    std::string_view digits;
+    std::int64_t exponent;
+    RealClass expected;
+  };
+  const Saturation cases[] = {
+      {"1", min64, RealClass::zero},
+      {"999999999999999999999999999999999999999999", min64 + 5, RealClass::zero},
+      {"00000000000000000001", max64, RealClass::infinity},
+      {"1", max64 - 1, RealClass::infinity},
+      {"0000", min64, RealClass::zero},
+      {"", max64, RealClass::zero},
+      {"1000000000000000000000000000000000000000000000000000", -51, RealClass::normal},
+  };
+  for (const BinaryFormat& format : {binary32_format, binary64_format, binary128_format}) {
+    for (const Saturation& c : cases) {
+      const BinaryConversion result =
+          to_nearest_binary(DecimalNumber{true, c.digits, c.exponent}, format);
+      EXPECT_EQ(result.value.real_class, c.expected) << c.digits << "e" << c.exponent;
+      EXPECT_TRUE(result.value.negative);
+      EXPECT_EQ(result.overflow, c.expected == RealClass::infinity);
+    }
+  }
+}
+
 TEST(NearestBinary, Binary128Extremes) {
   const BinaryConversion tiny = to_nearest_binary(
       DecimalNumber{false, "6475175119438025110924438958227647", -4999}, binary128_format);
