@@ -142,7 +142,7 @@ TYPED_TEST(ConversionOracle, SignificantDigitsOfRandomValues) {
   std::mt19937_64 rng(101);
   const int digits = precision_digits<Kind>();
   const int counts[] = {1, 4, 8, digits - 1, digits, 40};
-  const int samples = sample_size<Kind>(6000, 3000);
+  const int samples = 6000;
   for (int count : counts) {
     for (int i = 0; i < samples; ++i) {
       const typename Kind::Value x = Kind::random(rng);
@@ -195,7 +195,7 @@ TYPED_TEST(ConversionOracle, SignificantDigitsNearDecimalTies) {
   const auto [low, high] =
       std::pair{Kind::format.min_exponent * 3 / 10, Kind::format.max_exponent * 3 / 10};
   const int digits = precision_digits<Kind>();
-  for (int i = 0; i < 6000; ++i) {
+  for (int i = 0; i < 8000; ++i) {
     const int count = 1 + static_cast<int>(rng() % static_cast<unsigned>(digits));
     std::string text(1, static_cast<char>('1' + rng() % 9));
     for (int d = 1; d < count; ++d) text.push_back(static_cast<char>('0' + rng() % 10));
@@ -208,7 +208,7 @@ TYPED_TEST(ConversionOracle, SignificantDigitsNearDecimalTies) {
               parse_scientific(Kind::scientific(x, count - 1)))
         << text << " count " << count;
     const int after_point = count;
-    if (count <= 20) {
+    if (magnitude < 300) {  // keeps the oracle's fixed-point texts short
       ASSERT_EQ(to_fixed_digits(decompose(x), after_point),
                 parse_fixed(Kind::fixed(x, after_point), after_point))
           << text << " after point " << after_point;
