@@ -286,6 +286,11 @@ TYPED_TEST(ConversionOracle, ParsesLongTexts) {
   }
 }
 
+Uint128 all_ones(int bits) {
+  if (bits > 64) return Uint128{(std::uint64_t{1} << (bits - 64)) - 1, ~std::uint64_t{0}};
+  return Uint128{0, (std::uint64_t{1} << bits) - 1};
+}
+
 // The exact decimal expansion of (2m + 1) * 2^(e-1), the midpoint above the value m * 2^e.
 std::pair<BigUint, std::int64_t> midpoint_above(const RealParts& parts) {
   BigUint odd(parts.significand.high, parts.significand.low);
@@ -307,23 +312,22 @@ TYPED_TEST(ConversionOracle, ParsesMidpointsBetweenNeighbours) {
   std::mt19937_64 rng(606);
   const int samples = sample_size<Kind>(3000, 600);
   for (int i = 0; i < samples; ++i) {
-    typename Kind::Value x = Kind::random(rng);
-    RealParts parts = decompose(x);
-    if (i % 10 == 1) parts = decompose(Kind::from_parts(1 + rng() % 1000, -100000));  // subnormal
-    if (i % 10 == 2)
-      parts.significand = {0, 0},
-      parts.exponent = Kind::format.min_exponent - Kind::format.precision + 1;
-    if (i % 10 == 3)
-      parts = to_nearest_binary(DecimalNumber{false, "1", 100000}, Kind::format).value;
-    if (parts.real_class == RealClass::infinity) {  // the largest finite value
-      parts = to_nearest_binary(DecimalNumber{false, "1", Kind::format.max_exponent * 3 / 10},
-                                Kind::format)
-                  .value;
-      parts.significand = {
-          Kind::format.precision > 64 ? (std::uint64_t{1} << (Kind::format.precision - 64)) - 1 : 0,
-          Kind::format.precision > 64 ? ~std::uint64_t{0}
-                                      : (std::uint64_t{1} << Kind::format.precision) - 1};
-      parts.exponent = Kind::format.max_exponent - Kind::format.precision + 1;
+    const BinaryFormat& f = Kind::format;
+    const int subnormal_exponent = f.min_exponent - f.precision + 1;
+    RealParts parts = decompose(Kind::random(rng));
+    switch (i % 10) {
+      case 1:  // a small subnormal
+        parts = RealParts{false, RealClass::subnormal, {0, 1 + rng() % 1000}, subnormal_exponent};
+        break;
+      case 2:  // zero: the midpoint above it is half the smallest subnormal
+        parts = RealParts{false, RealClass::zero, {0, 0}, subnormal_exponent};
+        break;
+      case 3:  // the largest finite value: the midpoint above it is the overflow threshold
+        parts = RealParts{false, RealClass::normal, all_ones(f.precision),
+                          f.max_exponent - f.precision + 1};
+        break;
+      default:
+        break;
     }
     auto [midpoint, exponent] = midpoint_above(parts);
     if (i % 10 == 2) {
