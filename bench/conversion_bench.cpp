@@ -1,8 +1,9 @@
-// Speed of the conversion engine against the platform's converters on the same inputs.
+// Speed of the tool's real conversions against the platform's converters on the same inputs.
 //
-// Rendering: the engine produces the correctly rounded digits and exponent (the text layer lays
-// them out); the platform functions produce the whole text. Parsing: texts of 20 characters read
-// into digits and an exponent by a small helper here, then converted by the engine.
+// Rendering: whole fields as the tool writes them (1PE40.33 and F36.33 for binary128, E23.16 and
+// F20.16 for binary64, 1PE11.3 and F9.6 for binary32) against the platform's whole texts. A fixed
+// field too narrow for its value is asterisks without any conversion, which the platform's "%f"
+// cannot know. Parsing: 20-character value texts through the tool's value syntax and conversion.
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "numeric/decimal_conversion.h"
-#include "numeric/real_parts.h"
+#include "text/real_syntax.h"
+#include "text/render_real.h"
 
 #if defined(REPR_HAVE_QUADMATH)
 #include <quadmath.h>
@@ -68,8 +69,7 @@ void Ours128Scientific34(benchmark::State& state) {
   const std::vector<Binary128> values = binary128_band(static_cast<int>(state.range(0)));
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        repr::to_significant_digits(repr::decompose(values[i++ % set_size]), 34));
+    benchmark::DoNotOptimize(repr::render_real(values[i++ % set_size], 'E', 40, 33, 1));
   }
 }
 BENCHMARK(Ours128Scientific34)->DenseRange(0, 8);
@@ -78,7 +78,7 @@ void Ours128Fixed33(benchmark::State& state) {
   const std::vector<Binary128> values = binary128_band(static_cast<int>(state.range(0)));
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(repr::to_fixed_digits(repr::decompose(values[i++ % set_size]), 33));
+    benchmark::DoNotOptimize(repr::render_real(values[i++ % set_size], 'F', 36, 33, 0));
   }
 }
 BENCHMARK(Ours128Fixed33)->DenseRange(0, 8);
@@ -86,7 +86,7 @@ BENCHMARK(Ours128Fixed33)->DenseRange(0, 8);
 void Ours128SmallestSubnormal34(benchmark::State& state) {
   const Binary128 tiny{0, 1};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(repr::to_significant_digits(repr::decompose(tiny), 34));
+    benchmark::DoNotOptimize(repr::render_real(tiny, 'E', 40, 33, 1));
   }
 }
 BENCHMARK(Ours128SmallestSubnormal34);
@@ -134,14 +134,15 @@ BENCHMARK(Quadmath128SmallestSubnormal34);
 
 // ---- binary64 and binary32 rendering ----
 
+// The tool's fields of each kind: E23.16 and F20.16 for binary64, 1PE11.3 and F9.6 for binary32.
 template <class T>
 void OursScientific(benchmark::State& state) {
   const std::vector<T> values = random_values<T>(7);
-  const int count = static_cast<int>(state.range(0));
+  const bool single = sizeof(T) == 4;
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        repr::to_significant_digits(repr::decompose(values[i++ % set_size]), count));
+    benchmark::DoNotOptimize(repr::render_real(values[i++ % set_size], 'E', single ? 11 : 23,
+                                               single ? 3 : 16, single ? 1 : 0));
   }
 }
 BENCHMARK(OursScientific<double>)->Arg(16);
@@ -150,11 +151,11 @@ BENCHMARK(OursScientific<float>)->Arg(4);
 template <class T>
 void OursFixed(benchmark::State& state) {
   const std::vector<T> values = random_values<T>(7);
-  const int after_point = static_cast<int>(state.range(0));
+  const bool single = sizeof(T) == 4;
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        repr::to_fixed_digits(repr::decompose(values[i++ % set_size]), after_point));
+        repr::render_real(values[i++ % set_size], 'F', single ? 9 : 20, single ? 6 : 16, 0));
   }
 }
 BENCHMARK(OursFixed<double>)->Arg(16);
@@ -221,33 +222,6 @@ BENCHMARK(ToCharsFixed<float>)->Arg(6);
 
 // ---- parsing ----
 
-// A decimal text "[-]d[.ddd][e[-]ddd]" as digits and exponent (no validation: the bench makes
-// them).
-repr::DecimalNumber read_decimal(const std::string& text, std::string& digits) {
-  repr::DecimalNumber number;
-  std::size_t i = 0;
-  if (text[i] == '-') {
-    number.negative = true;
-    ++i;
-  }
-  digits.clear();
-  bool seen_point = false;
-  std::int64_t after_point = 0;
-  for (; i < text.size() && text[i] != 'e'; ++i) {
-    if (text[i] == '.') {
-      seen_point = true;
-      continue;
-    }
-    digits.push_back(text[i]);
-    if (seen_point) ++after_point;
-  }
-  const std::int64_t written =
-      i < text.size() ? std::strtoll(text.c_str() + i + 1, nullptr, 10) : 0;
-  number.digits = digits;
-  number.exponent = written - after_point;
-  return number;
-}
-
 // Texts of 20 characters "d.ddd...de-XXXX" with exponents spread over [low, high].
 std::vector<std::string> texts(std::uint64_t seed, int low, int high) {
   std::mt19937_64 rng(seed);
@@ -282,21 +256,18 @@ std::vector<std::string> parse_set(int which) {
   }
 }
 
-const repr::BinaryFormat& parse_format(int which) {
-  return which <= 2   ? repr::binary128_format
-         : which == 3 ? repr::binary64_format
-                      : repr::binary32_format;
-}
-
 void OursParse(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   const std::vector<std::string> set = parse_set(which);
-  const repr::BinaryFormat& format = parse_format(which);
-  std::string digits;
+  Binary128 quad{};
+  double dbl = 0;
+  float single = 0;
+  const repr::ReadTarget target = which <= 2   ? repr::ReadTarget{&quad}
+                                  : which == 3 ? repr::ReadTarget{&dbl}
+                                               : repr::ReadTarget{&single};
   std::size_t i = 0;
   for (auto _ : state) {
-    const repr::DecimalNumber number = read_decimal(set[i++ % set.size()], digits);
-    benchmark::DoNotOptimize(repr::to_nearest_binary(number, format));
+    benchmark::DoNotOptimize(repr::convert_real(set[i++ % set.size()], target));
   }
 }
 BENCHMARK(OursParse)->DenseRange(0, 4);
