@@ -36,13 +36,17 @@ void write_exponent_line(ValueClass value_class, const FieldTexts& fields, Desti
   }
 }
 
+// A whole text read as one base-2 numeral. Kept out of the template below: some compilers do not
+// evaluate a literal's compile-time parse inside a template.
+constexpr LineFormat binary_numeral = "(B)"_fmt;
+
 // Kinds 4 and 8 follow one plan: iSig from the T characters, the class, the exponent line, then
 // Sig = [1 +] iSig * 2^(1-p) and Fr in the kind's own format, every step exact.
 template <typename Real, typename Integer>
 void decode_binary(Real x, const FieldTexts& fields, Destination& report,
                    const LineFormat& normal_line, const LineFormat& subnormal_line) {
   Integer iSig = 0;
-  format_read(t_field(fields), "(B)"_fmt, {&iSig});
+  format_read(t_field(fields), binary_numeral, {&iSig});
   free_write(report, {"iSig:", iSig});
   const ValueClass value_class = classify(fields, iSig == 0);
   if (value_class == ValueClass::zero) return;
@@ -87,8 +91,8 @@ void decode_binary128(Binary128 x, const FieldTexts& fields, Destination& report
   const std::string_view t(fields.t_text);
   std::int64_t iSig_hi = 0;
   std::int64_t iSig_lo = 0;
-  format_read(t.substr(0, 63), "(B)"_fmt, {&iSig_hi});
-  format_read(t.substr(63, 49), "(B)"_fmt, {&iSig_lo});
+  format_read(t.substr(0, 63), binary_numeral, {&iSig_hi});
+  format_read(t.substr(63, 49), binary_numeral, {&iSig_lo});
   const Binary128 xSig =
       b128_add(b128_mul(two_to_49, b128_from_int64(iSig_hi)), b128_from_int64(iSig_lo));
   free_write(report, {"xsig:", xSig});
