@@ -119,6 +119,26 @@ bool is_data(DescriptorKind kind) {
   }
 }
 
+// Walks the items of a format in [begin, end), repeating groups, and hands each other item to
+// `carry_out`, which returns false when the statement ends there. False once it has ended.
+template <typename CarryOut>
+bool walk_items(const LineFormat& format, const Parameters& params, std::size_t begin,
+                std::size_t end, CarryOut& carry_out) {
+  for (std::size_t i = begin; i < end; ++i) {
+    const EditDescriptor& item = format.items[i];
+    if (item.kind == DescriptorKind::group_begin) {
+      const auto group_end = static_cast<std::size_t>(item.partner);
+      for (int round = params.repeat(item.first); round > 0; --round) {
+        if (!walk_items(format, params, i + 1, group_end, carry_out)) return false;
+      }
+      i = group_end;
+    } else if (!carry_out(item)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 class WriteStatement {
  public:
   WriteStatement(Destination& destination, const LineFormat& format,
@@ -126,7 +146,8 @@ class WriteStatement {
       : destination_(destination), format_(format), items_(items), params_(widths) {}
 
   void run() {
-    walk(0, format_.count);
+    auto carry_out = [this](const EditDescriptor& item) { return this->carry_out(item); };
+    walk_items(format_, params_, 0, format_.count, carry_out);
     if (next_item_ < items_.size()) format_error("more items than the line format takes");
     destination_.put_line(line_.take(), !ended_on_dollar_);
   }
@@ -141,24 +162,15 @@ class WriteStatement {
   int scale_ = 0;
   bool ended_on_dollar_ = false;
 
-  // Carries out the items in [begin, end); false once the statement has ended.
-  bool walk(std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const EditDescriptor& item = format_.items[i];
-      if (item.kind == DescriptorKind::group_begin) {
-        const auto group_end = static_cast<std::size_t>(item.partner);
-        for (int round = params_.repeat(item.first); round > 0; --round) {
-          if (!walk(i + 1, group_end)) return false;
-        }
-        i = group_end;
-      } else if (is_data(item.kind)) {
-        if (next_item_ == items_.size()) return false;
-        line_.put(field(item, items_[next_item_++]));
-        ended_on_dollar_ = false;
-      } else {
-        control(item);
-      }
+  // Carries out one item; false when it is a data descriptor and no item is left.
+  bool carry_out(const EditDescriptor& item) {
+    if (!is_data(item.kind)) {
+      control(item);
+      return true;
     }
+    if (next_item_ == items_.size()) return false;
+    line_.put(field(item, items_[next_item_++]));
+    ended_on_dollar_ = false;
     return true;
   }
 
@@ -230,7 +242,10 @@ class ReadStatement {
         targets_(targets),
         params_(widths) {}
 
-  void run() { walk(0, format_.count); }
+  void run() {
+    auto carry_out = [this](const EditDescriptor& item) { return this->carry_out(item); };
+    walk_items(format_, params_, 0, format_.count, carry_out);
+  }
 
  private:
   std::string_view line_;
@@ -241,25 +256,17 @@ class ReadStatement {
   std::size_t column_ = 1;
   std::size_t next_target_ = 0;
 
-  bool walk(std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const EditDescriptor& item = format_.items[i];
-      if (item.kind == DescriptorKind::group_begin) {
-        const auto group_end = static_cast<std::size_t>(item.partner);
-        for (int round = params_.repeat(item.first); round > 0; --round) {
-          if (!walk(i + 1, group_end)) return false;
-        }
-        i = group_end;
-      } else if (is_data(item.kind)) {
-        if (next_target_ == targets_.size()) return false;
-        fill(item, targets_[next_target_++]);
-      } else if (item.kind == DescriptorKind::tab) {
-        column_ = std::max(1, params_.count(item.first));
-      } else if (item.kind == DescriptorKind::tab_right) {
-        column_ += static_cast<std::size_t>(params_.count(item.first));
-      } else if (item.kind == DescriptorKind::slash) {
-        format_error("a read statement takes exactly one line");
-      }
+  // Carries out one item; false when it is a data descriptor and no target is left.
+  bool carry_out(const EditDescriptor& item) {
+    if (is_data(item.kind)) {
+      if (next_target_ == targets_.size()) return false;
+      fill(item, targets_[next_target_++]);
+    } else if (item.kind == DescriptorKind::tab) {
+      column_ = std::max(1, params_.count(item.first));
+    } else if (item.kind == DescriptorKind::tab_right) {
+      column_ += static_cast<std::size_t>(params_.count(item.first));
+    } else if (item.kind == DescriptorKind::slash) {
+      format_error("a read statement takes exactly one line");
     }
     return true;
   }
