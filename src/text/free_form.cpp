@@ -17,14 +17,15 @@ namespace {
 // whatever the length of the typed line.
 constexpr std::size_t longest_number = 100000;
 
-bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\r';
+// Skipped before a value; a carriage return inside a line is an ordinary character of a value.
+bool skipped_before_value(int c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == CharSource::end_of_line;
 }
 bool is_digit(int c) {
   return c >= '0' && c <= '9';
 }
 bool ends_value(int c) {
-  return is_blank(c) || c == ',' || c == '/' || c == CharSource::end_of_line ||
+  return c == ' ' || c == '\t' || c == ',' || c == '/' || c == CharSource::end_of_line ||
          c == CharSource::end_of_source;
 }
 
@@ -44,7 +45,7 @@ class ValueScanner {
 
   ScannedValue scan() {
     int c = source_.next();
-    while (is_blank(c) || c == CharSource::end_of_line) c = source_.next();
+    while (skipped_before_value(c)) c = source_.next();
     if (c == CharSource::end_of_source) return finished(ScannedValue::Kind::end_of_source);
     if (c == ',') return of_kind(ScannedValue::Kind::null_value);
     if (c == '/') return of_kind(ScannedValue::Kind::slash);

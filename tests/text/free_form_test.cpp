@@ -161,12 +161,12 @@ INSTANTIATE_TEST_SUITE_P(NoValue, FreeReadInteger,
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, FreeReadInteger,
-    ::testing::Values(IntegerCase{"abc\n", 59, 77}, IntegerCase{"8x\n", 59, 77},
-                      IntegerCase{"'8'\n", 59, 77}, IntegerCase{"0*8\n", 59, 77},
-                      IntegerCase{"x8\n", 59, 77}, IntegerCase{"-\n", 59, 77},
-                      IntegerCase{"12345678901\n", 64, 77}, IntegerCase{"2147483648\n", 64, 77},
-                      IntegerCase{"-2147483649\n", 64, 77}, IntegerCase{"infx\n", 64, 77},
-                      IntegerCase{"nanny\n", 64, 77}));
+    ::testing::Values(IntegerCase{"abc\n", 59, 77}, IntegerCase{"8\r9\n", 59, 77},
+                      IntegerCase{"8x\n", 59, 77}, IntegerCase{"'8'\n", 59, 77},
+                      IntegerCase{"0*8\n", 59, 77}, IntegerCase{"x8\n", 59, 77},
+                      IntegerCase{"-\n", 59, 77}, IntegerCase{"12345678901\n", 64, 77},
+                      IntegerCase{"2147483648\n", 64, 77}, IntegerCase{"-2147483649\n", 64, 77},
+                      IntegerCase{"infx\n", 64, 77}, IntegerCase{"nanny\n", 64, 77}));
 
 TEST(FreeRead, TheRestOfTheLineIsDiscarded) {
   Input input("8 16\n\n4,5\n/ 9\n7");
@@ -228,10 +228,11 @@ TEST_P(FreeReadText, FillsTheTwentyCharacterText) {
 INSTANTIATE_TEST_SUITE_P(
     Values, FreeReadText,
     ::testing::Values(
-        TextCase{"1.5\n", "1.5"}, TextCase{"1,5\n", "1"}, TextCase{"1.5 2.5\n", "1.5"},
-        TextCase{"'1 5'\n", "1 5"}, TextCase{"3*2.5\n", "2.5"}, TextCase{"-0\n", "-0"},
-        TextCase{"'a b, c/d'\n", "a b, c/d"}, TextCase{"'it''s'\n", "it's"},
-        TextCase{"\"say \"\"hi\"\"\"\n", "say \"hi\""}, TextCase{"'abc\ndef'\n", "abcdef"},
+        TextCase{"1.5\n", "1.5"}, TextCase{"1,5\n", "1"}, TextCase{"ab\rcd\r\n", "ab\rcd"},
+        TextCase{"\r  x\n", "x"}, TextCase{"1.5 2.5\n", "1.5"}, TextCase{"'1 5'\n", "1 5"},
+        TextCase{"3*2.5\n", "2.5"}, TextCase{"-0\n", "-0"}, TextCase{"'a b, c/d'\n", "a b, c/d"},
+        TextCase{"'it''s'\n", "it's"}, TextCase{"\"say \"\"hi\"\"\"\n", "say \"hi\""},
+        TextCase{"'abc\ndef'\n", "abcdef"},
         TextCase{"0.12345678901234567890123\n", "0.123456789012345678"},
         TextCase{"\n\n  nan(abc)\n", "nan(abc)"}, TextCase{"*5\n", "*5"},
         TextCase{"1.5/2\n", "1.5"}, TextCase{"12'ab'\n", "12'ab'"}, TextCase{"/\n", "old"},
