@@ -1,5 +1,6 @@
 #include "dialogue/enter_value.h"
 
+#include "text/fields.h"
 #include "text/format_io.h"
 #include "text/free_form.h"
 
@@ -16,11 +17,6 @@ ReadTarget member_target(RealKind kind, KindValues& x) {
     default:
       return &x.x4;
   }
-}
-
-std::string_view without_trailing_blanks(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
 }  // namespace

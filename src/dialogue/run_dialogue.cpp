@@ -8,6 +8,7 @@
 #include "dialogue/limits_banner.h"
 #include "representation/represent_value.h"
 #include "text/fatal_io_error.h"
+#include "text/fields.h"
 #include "text/format_io.h"
 #include "text/free_form.h"
 
@@ -28,11 +29,6 @@ struct RunState {
   std::int32_t status = 0;
   std::string answer = std::string(1, ' ');
 };
-
-std::string_view without_trailing_blanks(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
 
 void ask_kind(RunState& state, CharSource& input, Destination& console) {
   format_write(console, "(A, $)"_fmt, {" REAL(kind). Introdu \"kind\" (4;8;16): "});

@@ -4,6 +4,11 @@
 
 namespace repr {
 
+std::string_view without_trailing_blanks(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
 std::string right_justified(std::string_view text, int w) {
   const auto width = static_cast<std::size_t>(w);
   if (text.size() > width) return std::string(width, '*');

@@ -8,6 +8,9 @@
 
 namespace repr {
 
+// The text up to and including its last character that is not a blank (code 32).
+std::string_view without_trailing_blanks(std::string_view text);
+
 // `text` right-justified in w columns, or w asterisks when it does not fit.
 std::string right_justified(std::string_view text, int w);
 
