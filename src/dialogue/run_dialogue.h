@@ -6,8 +6,8 @@
 namespace repr {
 
 // The whole run of the tool, from the kind prompt to the final key press, on standard input and
-// standard output. Throws FatalIoError when a read, open or write fails; the report file keeps every
-// line written until then.
+// standard output. Throws FatalIoError when a read, open or write fails; the report file keeps
+// every line written until then.
 void run_dialogue();
 
 // The same run over the given console streams and key wait.

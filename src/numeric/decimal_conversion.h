@@ -26,7 +26,8 @@ DecimalDigits to_significant_digits(const RealParts& value, int count);
 
 // The magnitude of a finite value rounded to `after_point` (>= 0) digits after the decimal point:
 // digits holds the integer N = round(|value| * 10^after_point) without leading zeros (empty when N
-// is 0) and exponent = digits.size() - after_point, so that the magnitude ~= 0.digits * 10^exponent.
+// is 0) and exponent = digits.size() - after_point, so that the magnitude ~= 0.digits *
+// 10^exponent.
 DecimalDigits to_fixed_digits(const RealParts& value, int after_point);
 
 // A decimal number: magnitude = digits * 10^exponent, digits made only of '0'..'9' (leading zeros
@@ -37,9 +38,9 @@ struct DecimalNumber {
   std::int64_t exponent = 0;
 };
 
-// The nearest value of `format` to a decimal number. Values below half the smallest subnormal become
-// a zero of the number's sign. A magnitude that rounds beyond the largest finite value sets overflow
-// and gives the infinity of the number's sign; the caller decides what overflow means.
+// The nearest value of `format` to a decimal number. Values below half the smallest subnormal
+// become a zero of the number's sign. A magnitude that rounds beyond the largest finite value sets
+// overflow and gives the infinity of the number's sign; the caller decides what overflow means.
 struct BinaryConversion {
   RealParts value;
   bool overflow = false;

@@ -21,7 +21,8 @@ enum ExitStatus : int {
 // process entry, which reports `what()` on standard error and exits with `status()`.
 class FatalIoError : public std::runtime_error {
  public:
-  FatalIoError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
+  FatalIoError(int status, const std::string& message)
+      : std::runtime_error(message), status_(status) {}
   int status() const { return status_; }
 
  private:
