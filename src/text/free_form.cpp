@@ -6,6 +6,7 @@
 #include "numeric/real_parts.h"
 #include "text/fatal_io_error.h"
 #include "text/fields.h"
+#include "text/render_real.h"
 
 namespace repr {
 
@@ -195,11 +196,6 @@ GeneralLayout general_layout(const RealValue& value) {
   return {43, 33, 4};
 }
 
-std::string padded_right(std::string text, int w) {
-  text.resize(static_cast<std::size_t>(w), ' ');
-  return text;
-}
-
 // Fixed form of the general layout: d significant digits, right-justified in w - (e + 2) columns
 // and followed by e + 2 blanks.
 std::string general_fixed(const DecimalDigits& rounded, const std::string& sign,
@@ -228,13 +224,12 @@ std::string general_exponent(const std::string& digits, int exponent, const std:
 
 std::string general_field(const RealValue& value) {
   const GeneralLayout layout = general_layout(value);
-  const RealParts parts = std::visit([](const auto& real) { return decompose(real); }, value);
+  const RealParts parts = decompose(value);
   const std::string sign = parts.negative ? "-" : "";
   switch (parts.real_class) {
     case RealClass::infinity:
-      return padded_right(" " + sign + "Infinity", layout.w);
-    case RealClass::nan:
-      return padded_right(" NaN", layout.w);
+    case RealClass::nan:  // the texts of the exponent form: " Infinity", " -Infinity", " NaN"
+      return render_real(value, 'E', layout.w, layout.d, 1);
     case RealClass::zero:
       return general_exponent(std::string(static_cast<std::size_t>(layout.d) + 1, '0'), 0, "",
                               layout);

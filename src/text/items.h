@@ -6,11 +6,17 @@
 #include <variant>
 
 #include "numeric/binary128.h"
+#include "numeric/real_parts.h"
 
 namespace repr {
 
 // A real of one of the three kinds, always converted in its own width.
 using RealValue = std::variant<float, double, Binary128>;
+
+// The neutral view of a real of any kind, from which its digits are produced.
+inline RealParts decompose(const RealValue& value) {
+  return std::visit([](const auto& real) { return decompose(real); }, value);
+}
 
 // One item of a write statement: a text, an integer or a real.
 using WriteItem =

@@ -1,5 +1,6 @@
 #include "text/render_real.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include "numeric/decimal_conversion.h"
@@ -9,10 +10,6 @@
 namespace repr {
 
 namespace {
-
-RealParts parts_of(const RealValue& value) {
-  return std::visit([](const auto& real) { return decompose(real); }, value);
-}
 
 std::string asterisks(int w) {
   return std::string(static_cast<std::size_t>(w), '*');
@@ -76,11 +73,7 @@ std::string exponent_form(const RealParts& parts, char letter, int w, int d, int
 }
 
 int bit_length(const Uint128& value) {
-  int length = 0;
-  for (std::uint64_t word = value.high; word != 0; word >>= 1) ++length;
-  if (length > 0) return length + 64;
-  for (std::uint64_t word = value.low; word != 0; word >>= 1) ++length;
-  return length;
+  return value.high != 0 ? 64 + std::bit_width(value.high) : std::bit_width(value.low);
 }
 
 // True when the integer part of |value| * 10^k certainly has more than w digits, so that the
@@ -115,7 +108,7 @@ std::string fixed_form(const RealParts& parts, int w, int d, int k) {
 }  // namespace
 
 std::string render_real(const RealValue& value, char letter, int w, int d, int k) {
-  const RealParts parts = parts_of(value);
+  const RealParts parts = decompose(value);
   if (parts.real_class == RealClass::infinity || parts.real_class == RealClass::nan) {
     return special_field(parts, letter, w);
   }
