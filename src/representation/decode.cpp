@@ -19,7 +19,8 @@ ValueClass classify(const FieldTexts& fields, bool significand_is_zero) {
 
 // The significand field: bx from the character after the exponent field to the end.
 std::string_view t_field(const FieldTexts& fields) {
-  return std::string_view(fields.bx).substr(static_cast<std::size_t>(fields.layout.expBits) + 1);
+  return std::string_view(fields.bx).substr(static_cast<std::size_t>(fields.layout.first_t_char) -
+                                            1);
 }
 
 // "(E_stocat = ...;  E =...)" after an empty line; a subnormal value shows Emin as its exponent.

@@ -74,7 +74,7 @@ void represent_value(RealKind kind, const KindValues& x, Outputs outputs) {
   free_write(outputs.report, {"x:", value});
 
   const std::string bx = bit_string(value, layout.nBits);
-  std::string t_text = bx.substr(static_cast<std::size_t>(layout.expBits) + 1);
+  std::string t_text = bx.substr(static_cast<std::size_t>(layout.first_t_char) - 1);
   t_text.resize(112, ' ');
   write_bit_groups(bx, outputs);
 
