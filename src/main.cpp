@@ -1,9 +1,11 @@
 #include <cstdio>
 
+#include "dialogue/key_wait.h"
 #include "dialogue/run_dialogue.h"
 #include "text/fatal_io_error.h"
 
 int main() {
+  repr::prepare_console();
   try {
     repr::run_dialogue();
   } catch (const repr::FatalIoError& error) {
