@@ -31,6 +31,8 @@
 #include <thread>
 #include <utility>
 
+#include "e2e/tool_session.h"
+
 namespace repr {
 namespace {
 
@@ -52,6 +54,10 @@ constexpr double idle_cpu_limit_seconds = 0.1;
 // Deadlines for a step that should take milliseconds; reaching one means the step will not happen.
 constexpr auto startup_deadline = 10s;
 constexpr auto key_deadline = 3s;
+
+constexpr char posix_only[] =
+    "the key wait on a pseudo-terminal is the POSIX build's; a launched tool (a Windows build "
+    "under Wine) has a console instead, and its end without one is covered by every piped session";
 
 class FileDescriptor {
  public:
@@ -249,6 +255,7 @@ bool same_mode(const termios& left, const termios& right) {
 class KeyWaitOnTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (e2e::under_launcher()) GTEST_SKIP() << posix_only;
     int master = -1;
     int terminal = -1;
     ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0) << "no pseudo-terminal";
@@ -339,6 +346,7 @@ TEST_F(KeyWaitOnTerminal, EndingSignalDuringTheWaitRestoresTheTerminal) {
 // ---- Without a terminal -------------------------------------------------------------------------
 
 TEST(KeyWaitWithoutTerminal, SessionEndsByItself) {
+  if (e2e::under_launcher()) GTEST_SKIP() << posix_only;
   TemporaryDirectory directory;
   ASSERT_FALSE(directory.path().empty()) << "no temporary directory";
   ToolProcess tool;

@@ -2,6 +2,11 @@
 
 // Runs the built tool as a student's piped session would: in a fresh temporary directory, in a new
 // session without a controlling terminal, with the given bytes as standard input.
+//
+// The environment can put another build of the tool in its place: REPR_E2E_TOOL names the
+// executable (default: the tool built beside these tests) and REPR_E2E_LAUNCHER a command put in
+// front of it, its words separated by blanks (e.g. Wine for a Windows build). Under a launcher the
+// console text is compared modulo line ends: the tool's "\n" reaches a Windows console as "\r\n".
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +24,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace repr::e2e {
 
@@ -59,6 +66,25 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
+// Whether the tool runs under a launcher: tests of what only a POSIX build can show (a terminal,
+// file permissions, file names that another system forbids) skip then.
+inline bool under_launcher() {
+  const char* launcher = std::getenv("REPR_E2E_LAUNCHER");
+  return launcher != nullptr && *launcher != '\0';
+}
+
+// The launcher's words followed by the tool's path.
+inline std::vector<std::string> tool_command() {
+  std::vector<std::string> words;
+  if (under_launcher()) {
+    std::istringstream launcher(std::getenv("REPR_E2E_LAUNCHER"));
+    for (std::string word; launcher >> word;) words.push_back(word);
+  }
+  const char* tool = std::getenv("REPR_E2E_TOOL");
+  words.emplace_back(tool != nullptr && *tool != '\0' ? tool : REPR_TOOL_PATH);
+  return words;
+}
+
 namespace detail {
 
 inline void write_all_and_collect(int to_child, int from_out, int from_err, std::string_view input,
@@ -97,11 +123,23 @@ inline void write_all_and_collect(int to_child, int from_out, int from_err, std:
   if (to_child >= 0) close(to_child);
 }
 
+inline void fold_crlf(std::string& text) {
+  std::string folded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') folded += text[i];
+  }
+  text = std::move(folded);
+}
+
 }  // namespace detail
 
 // Runs the tool in `directory` with `input` on standard input.
 inline SessionResult run_session(std::string_view input, const ScratchDirectory& directory) {
   std::signal(SIGPIPE, SIG_IGN);  // the tool may stop before it has read all of its input
+  const std::vector<std::string> command = tool_command();
+  std::vector<char*> arguments;
+  for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
+  arguments.push_back(nullptr);
   int in_pipe[2];
   int out_pipe[2];
   int err_pipe[2];
@@ -119,7 +157,7 @@ inline SessionResult run_session(std::string_view input, const ScratchDirectory&
       close(fd);
     }
     if (chdir(directory.path().c_str()) != 0) _exit(127);
-    execl(REPR_TOOL_PATH, REPR_TOOL_PATH, static_cast<char*>(nullptr));
+    execvp(arguments[0], arguments.data());
     _exit(127);
   }
   close(in_pipe[0]);
@@ -134,6 +172,10 @@ inline SessionResult run_session(std::string_view input, const ScratchDirectory&
   }
   result.exit_status =
       WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  if (under_launcher()) {
+    detail::fold_crlf(result.out);
+    detail::fold_crlf(result.err);
+  }
   return result;
 }
 
