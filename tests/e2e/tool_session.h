@@ -97,9 +97,11 @@ inline void write_all_and_collect(int to_child, int from_out, int from_err, std:
   bool out_open = true;
   bool err_open = true;
   while (out_open || err_open) {
-    pollfd fds[3] = {{from_out, static_cast<short>(out_open ? POLLIN : 0), 0},
-                     {from_err, static_cast<short>(err_open ? POLLIN : 0), 0},
-                     {to_child, static_cast<short>(to_child >= 0 ? POLLOUT : 0), 0}};
+    // A stream already at its end is left out (fd -1): poll reports POLLHUP on it whatever the
+    // events asked, which would turn the wait for the other stream into a busy loop.
+    pollfd fds[3] = {{out_open ? from_out : -1, POLLIN, 0},
+                     {err_open ? from_err : -1, POLLIN, 0},
+                     {to_child, POLLOUT, 0}};
     if (poll(fds, 3, 60000) <= 0) throw std::runtime_error("the tool did not finish within 60 s");
     char buffer[65536];
     for (int i = 0; i < 2; ++i) {
