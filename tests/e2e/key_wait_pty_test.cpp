@@ -140,11 +140,8 @@ std::optional<double> cpu_seconds_used(pid_t pid) {
   return static_cast<double>(user_ticks + system_ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Runs in the forked child: a new session (with `terminal` as its controlling terminal, if any),
-// the answers on standard input, both output streams into one pipe, the report in `directory`.
-[[noreturn]] void become_tool(int terminal, int input, int output, const char* directory) {
-  if (setsid() < 0) _exit(126);
-  if (terminal >= 0 && ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(126);
+// The answers on standard input, both output streams into one pipe, the report in `directory`.
+[[noreturn]] void exec_tool(int input, int output, const char* directory) {
   if (dup2(input, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0 ||
       dup2(output, STDERR_FILENO) < 0) {
     _exit(126);
@@ -155,6 +152,44 @@ std::optional<double> cpu_seconds_used(pid_t pid) {
   _exit(127);
 }
 
+// Runs in the forked child: a new session, with `terminal` as its controlling terminal if any.
+[[noreturn]] void become_tool(int terminal, int input, int output, const char* directory) {
+  if (setsid() < 0) _exit(126);
+  if (terminal >= 0 && ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(126);
+  exec_tool(input, output, directory);
+}
+
+// Runs in the forked child and plays an interactive shell: the session leader that owns the
+// terminal starts the tool as a job, in a process group of its own in the terminal's foreground.
+// Only such a job stops on Ctrl-Z: a process group without a parent in its session (the tool as
+// session leader) does not stop on SIGTSTP. The shell writes the tool's pid to `events`, then the
+// raw wait status of every stop, continuation and the end of the tool.
+[[noreturn]] void become_job_shell(int terminal, int input, int output, int events,
+                                   const char* directory) {
+  if (setsid() < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(126);
+  const pid_t tool = fork();
+  if (tool < 0) _exit(126);
+  if (tool == 0) {
+    // A background process may take the foreground only with SIGTTOU held off, as shells do.
+    if (setpgid(0, 0) != 0) _exit(126);
+    signal(SIGTTOU, SIG_IGN);
+    if (tcsetpgrp(terminal, getpid()) != 0) _exit(126);
+    signal(SIGTTOU, SIG_DFL);
+    exec_tool(input, output, directory);
+  }
+  const int tool_pid = tool;
+  if (write(events, &tool_pid, sizeof tool_pid) != sizeof tool_pid) _exit(126);
+  for (;;) {
+    int status = 0;
+    if (waitpid(tool, &status, WUNTRACED | WCONTINUED) < 0) {
+      if (errno == EINTR) continue;
+      _exit(126);
+    }
+    if (write(events, &status, sizeof status) != sizeof status) _exit(126);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
+  }
+}
+
 // The tool as a child process that a failing test never leaves running.
 class ToolProcess {
  public:
@@ -162,16 +197,19 @@ class ToolProcess {
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;
   ~ToolProcess() {
+    if (job_pid_ > 0) kill(job_pid_, SIGKILL);
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
 
   // Starts a session with its answers already queued; `terminal` < 0 starts it with no terminal.
-  bool start(int terminal, const std::filesystem::path& directory) {
+  // As a shell job, the tool runs under a stand-in shell that reports its state changes.
+  bool start(int terminal, const std::filesystem::path& directory, bool as_shell_job = false) {
     auto input = open_pipe();
     auto output = open_pipe();
-    if (!input || !output) return false;
+    auto events = open_pipe();
+    if (!input || !output || !events) return false;
     const auto written =
         write(input->write_end.get(), session_answers.data(), session_answers.size());
     if (written != static_cast<ssize_t>(session_answers.size())) return false;
@@ -179,12 +217,34 @@ class ToolProcess {
     const std::string directory_name = directory.string();
     pid_ = fork();
     if (pid_ < 0) return false;
+    if (pid_ == 0 && as_shell_job) {
+      become_job_shell(terminal, input->read_end.get(), output->write_end.get(),
+                       events->write_end.get(), directory_name.c_str());
+    }
     if (pid_ == 0) {
       become_tool(terminal, input->read_end.get(), output->write_end.get(), directory_name.c_str());
     }
     output_ = std::move(output->read_end);
-    return true;
+    if (!as_shell_job) return true;
+    job_events_ = std::move(events->read_end);
+    events->write_end.reset();
+    const std::optional<int> job_pid = next_job_event(startup_deadline);
+    if (job_pid) job_pid_ = *job_pid;
+    return job_pid.has_value();
   }
+
+  // The next raw wait status the stand-in shell reports for the job; nothing if none comes in time.
+  std::optional<int> next_job_event(Clock::duration timeout) {
+    pollfd request{job_events_.get(), POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(timeout);
+    if (poll(&request, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+    int event = 0;
+    if (read(job_events_.get(), &event, sizeof event) != sizeof event) return std::nullopt;
+    return event;
+  }
+
+  // `fg` after a stop, as the shell would send it.
+  void continue_job() { kill(job_pid_, SIGCONT); }
 
   // Collects standard output until `text` has appeared, the tool has closed it, or time is up.
   std::string read_until(std::string_view text, Clock::duration timeout) {
@@ -238,7 +298,9 @@ class ToolProcess {
 
  private:
   pid_t pid_ = 0;
+  pid_t job_pid_ = 0;  // the tool when it runs as a shell job under pid_
   FileDescriptor output_;
+  FileDescriptor job_events_;
   std::string received_;
 };
 
@@ -265,7 +327,7 @@ class KeyWaitOnTerminal : public ::testing::Test {
     ASSERT_EQ(tcgetattr(terminal, &initial_mode_), 0);
     ASSERT_FALSE(directory_.path().empty()) << "no temporary directory";
 
-    ASSERT_TRUE(tool_.start(terminal, directory_.path()));
+    ASSERT_TRUE(tool_.start(terminal, directory_.path(), as_shell_job_));
     const std::string output = tool_.read_until(key_prompt, startup_deadline);
     ASSERT_NE(output.find(key_prompt), std::string::npos) << "output so far:\n" << output;
   }
@@ -302,6 +364,7 @@ class KeyWaitOnTerminal : public ::testing::Test {
     return count > 0 ? std::string(chunk, static_cast<std::size_t>(count)) : std::string();
   }
 
+  bool as_shell_job_ = false;
   FileDescriptor master_;
   FileDescriptor terminal_;
   termios initial_mode_{};
@@ -341,6 +404,36 @@ TEST_F(KeyWaitOnTerminal, EndingSignalDuringTheWaitRestoresTheTerminal) {
   ASSERT_TRUE(WIFSIGNALED(*status)) << "raw wait status " << *status;
   EXPECT_EQ(WTERMSIG(*status), SIGTERM);
   EXPECT_TRUE(same_mode(current_mode(), initial_mode_)) << "terminal left in single-key mode";
+}
+
+// The tool started from an interactive shell, which can stop it with Ctrl-Z and continue it.
+class KeyWaitAsShellJob : public KeyWaitOnTerminal {
+ protected:
+  KeyWaitAsShellJob() { as_shell_job_ = true; }
+};
+
+TEST_F(KeyWaitAsShellJob, CtrlZRestoresTheTerminalAndFgTakesUpTheWaitAgain) {
+  ASSERT_TRUE(key_mode_reached()) << "the terminal never left line mode";
+  press_key('\x1a');  // Ctrl-Z: the terminal sends SIGTSTP to the job
+  const std::optional<int> stopped = tool_.next_job_event(key_deadline);
+  ASSERT_TRUE(stopped.has_value()) << "Ctrl-Z did not stop the tool";
+  ASSERT_TRUE(WIFSTOPPED(*stopped)) << "raw wait status " << *stopped;
+  EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
+  EXPECT_TRUE(same_mode(current_mode(), initial_mode_)) << "stopped in single-key mode";
+
+  tool_.continue_job();
+  const std::optional<int> continued = tool_.next_job_event(key_deadline);
+  ASSERT_TRUE(continued.has_value() && WIFCONTINUED(*continued)) << "the tool did not continue";
+  ASSERT_TRUE(key_mode_reached()) << "the continued wait stayed in line mode";
+  EXPECT_FALSE(tool_.next_job_event(200ms).has_value()) << "the wait ended without a key";
+
+  press_key('k');
+  const std::optional<int> ended = tool_.next_job_event(key_deadline);
+  ASSERT_TRUE(ended.has_value()) << "the key press did not end the continued wait";
+  ASSERT_TRUE(WIFEXITED(*ended)) << "raw wait status " << *ended;
+  EXPECT_EQ(WEXITSTATUS(*ended), 0);
+  EXPECT_TRUE(same_mode(current_mode(), initial_mode_)) << "terminal mode not restored";
+  EXPECT_EQ(pending_input(), "k") << "the key was consumed by the wait";
 }
 
 // ---- Without a terminal -------------------------------------------------------------------------
