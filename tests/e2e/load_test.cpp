@@ -143,34 +143,32 @@ long run_and_check(const Session& session) {
   return ending->max_rss_kib;
 }
 
-#if defined(REPR_E2E_ADDRESS_SANITIZER)
-// Freed memory is held back under AddressSanitizer, so peak memory follows the number of values.
-constexpr bool memory_comparable = false;
-constexpr int runs_per_size = 1;
-#else
-constexpr bool memory_comparable = true;
-constexpr int runs_per_size = 3;  // the least of three peaks: page-level noise is ~200 KiB
-#endif
-
 // Allowed rise of the peak from N to 10N values: nine thousand more values leaking 32 bytes each
 // would exceed it.
 constexpr long peak_rise_limit_kib = 256;
 constexpr std::size_t few_values = 1000;
 
+constexpr std::size_t counts[2] = {few_values, 10 * few_values};
+
 class LongSession : public ::testing::TestWithParam<int> {};
 
-TEST_P(LongSession, ReportsEveryValueInConstantMemory) {
-  const int kind = GetParam();
+TEST_P(LongSession, ReportHoldsTheLinesOfEveryValue) {
+  for (const std::size_t count : counts) run_and_check(long_session(GetParam(), count));
+}
+
+TEST_P(LongSession, PeakMemoryDoesNotGrowWithTheNumberOfValues) {
+#if defined(REPR_E2E_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "AddressSanitizer holds freed memory back: the peak follows the number of values";
+#endif
+  constexpr int runs_per_size = 3;  // the least of three peaks: page-level noise is ~200 KiB
   long least_peak[2] = {0, 0};
-  const std::size_t counts[2] = {few_values, 10 * few_values};
   for (int size = 0; size < 2; ++size) {
-    const Session session = long_session(kind, counts[size]);
+    const Session session = long_session(GetParam(), counts[size]);
     for (int run = 0; run < runs_per_size; ++run) {
       const long peak = run_and_check(session);
       if (run == 0 || peak < least_peak[size]) least_peak[size] = peak;
     }
   }
-  if (!memory_comparable) GTEST_SKIP() << "peak memory not compared under AddressSanitizer";
   EXPECT_GT(least_peak[0], 0);
   EXPECT_LE(least_peak[1], least_peak[0] + peak_rise_limit_kib)
       << "peak resident set: " << least_peak[0] << " KiB for " << counts[0] << " values, "
