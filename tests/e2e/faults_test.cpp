@@ -136,6 +136,25 @@ TEST(WriteFault, AReportOnAFullDeviceEndsTheRunWithoutWaitingForAValue) {
   EXPECT_EQ(ending->out, console_head(4) + value_prompt);
 }
 
+// The disk fills up in the middle of a session: the report holds room for exactly the head and the
+// first value. The flush before the second value fails, and the report keeps what fitted.
+TEST(WriteFault, AReportThatRunsOutOfRoomMidSessionKeepsWhatFitted) {
+  ScratchDirectory dir;
+  const std::string fitting = crlf(report_head(4) + report_one);
+  ChildSetup setup(dir.path());
+  setup.file_size_limit = fitting.size();
+  ToolChild child(setup);
+  child.send("4\n\n1\ny\n2\nn\n");
+  child.close_input();
+  const auto ending = child.finish(session_deadline);
+  ASSERT_TRUE(ending.has_value()) << "the tool did not finish";
+  EXPECT_EQ(ending->status(), 74) << ending->describe();
+  EXPECT_EQ(ending->err, "repr: write error on \"Repr.rez\": File too large\n");
+  EXPECT_EQ(ending->out,
+            console_head(4) + value_prompt + console_one + continue_prompt + value_prompt);
+  EXPECT_EQ(dir.file("Repr.rez"), fitting);
+}
+
 TEST(WriteFault, AConsoleOnAFullDeviceStopsWithStatus74BeforeTheReportExists) {
   ScratchDirectory dir;
   const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);

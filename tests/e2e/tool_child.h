@@ -48,6 +48,9 @@ struct ChildSetup {
   int terminal = -1;                // becomes the controlling terminal when >= 0
   std::optional<uid_t> user;        // runs with this user and group id, no other groups
   bool ignore_broken_pipe = false;  // else a write to a closed pipe ends it by SIGPIPE
+  // The largest file the child may write, like a disk that fills up: a write beyond it fails with
+  // EFBIG (SIGXFSZ is ignored).
+  std::optional<rlim_t> file_size_limit;
 };
 
 // How the child ended.
@@ -225,6 +228,11 @@ class ToolChild {
       std::signal(signal_number, SIG_DFL);
     }
     if (setup.ignore_broken_pipe) std::signal(SIGPIPE, SIG_IGN);
+    if (setup.file_size_limit) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
