@@ -31,7 +31,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Runs a command in a new session (no controlling terminal: the final key wait ends at once) with
 # standard input from a file and standard output to /dev/null; prints its exit status, the elapsed
-# seconds and the peak resident set size in KiB.
+# seconds, the user + system CPU seconds and the peak resident set size in KiB.
 cat >"$work/measure.c" <<'EOF'
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
   clock_gettime(CLOCK_MONOTONIC, &end);
   double seconds = (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) / 1e9;
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  printf("%d %.3f %ld\n", code, seconds, usage.ru_maxrss);
+  double cpu = (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  printf("%d %.3f %.3f %ld\n", code, seconds, cpu, usage.ru_maxrss);
   return 0;
 }
 EOF
@@ -104,7 +106,7 @@ BEGIN {
 }' >"$work/input"
 
 mkdir "$work/run"
-read -r status seconds rss_kib < <(cd "$work/run" && "$work/measure" "$work/input" "$tool")
+read -r status seconds cpu_seconds rss_kib < <(cd "$work/run" && "$work/measure" "$work/input" "$tool")
 expected=$(<"$work/expected")
 report="$work/run/Repr.rez"
 actual=$([[ -f $report ]] && wc -l <"$report" || echo 0)
@@ -112,8 +114,8 @@ report_bytes=$([[ -f $report ]] && wc -c <"$report" || echo 0)
 rm -f "$report"
 
 rate=$(awk -v n="$count" -v s="$seconds" 'BEGIN { printf "%.0f", (s > 0) ? n / s : 0 }')
-printf 'kind %-2s values %8d  time %8.3f s  %9s values/s  peak RSS %6d KiB  report %11d bytes  lines %d (expected %d)\n' \
-  "$kind" "$count" "$seconds" "$rate" "$rss_kib" "$report_bytes" "$actual" "$expected"
+printf 'kind %-2s values %8d  time %8.3f s (cpu %8.3f s)  %9s values/s  peak RSS %6d KiB  report %11d bytes  lines %d (expected %d)\n' \
+  "$kind" "$count" "$seconds" "$cpu_seconds" "$rate" "$rss_kib" "$report_bytes" "$actual" "$expected"
 if [[ $status -ne 0 ]]; then
   echo "$0: the tool ended with status $status" >&2
   exit 1
