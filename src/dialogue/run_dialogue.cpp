@@ -96,9 +96,11 @@ void run_dialogue(std::FILE* console_in, std::FILE* console_out,
   RunState state;
   StreamOutput console(console_out, "standard output", "\n");
   std::optional<StreamOutput> report;
+  // The report first: once a prompt shows, the report already holds every line before it, and a
+  // console write that ends the process (SIGPIPE) or a signal at the prompt loses none of them.
   StreamInput input(console_in, "standard input", [&] {
-    console.flush();
     if (report) report->flush();
+    console.flush();
   });
 
   ask_kind(state, input, console);

@@ -26,7 +26,7 @@ std::size_t BigUint::bit_length() const {
 }
 
 bool BigUint::bit(std::size_t index) const {
-  return (limb(index / 64) >> (index % 64)) & 1u;
+  return ((limb(index / 64) >> (index % 64)) & 1u) != 0;
 }
 
 bool BigUint::low_bits_zero(std::size_t count) const {
@@ -157,9 +157,9 @@ BigUint BigUint::power_of_5(std::uint32_t n) {
   // Left-to-right binary powering from the top set bit of n: one squaring per further bit, one
   // small product per set bit.
   BigUint result(1);
-  for (int bit = 31 - std::countl_zero(n); bit >= 0; --bit) {
+  for (int position = 31 - std::countl_zero(n); position >= 0; --position) {
     if (result != BigUint(1)) result = result.squared();
-    if ((n >> bit) & 1u) result.multiply_small(5);
+    if (((n >> position) & 1u) != 0) result.multiply_small(5);
   }
   return result;
 }
@@ -215,7 +215,8 @@ BigUint::Division BigUint::divide(const BigUint& dividend, const BigUint& diviso
   }
   const std::size_t n = v.limbs_.size();
   const std::size_t m = u.size() - n;
-  const Limb v_top = v.limbs_[n - 1], v_next = v.limbs_[n - 2];
+  const Limb v_top = v.limbs_[n - 1];
+  const Limb v_next = v.limbs_[n - 2];
   std::vector<Limb> quotient(m, 0);
   for (std::size_t j = m; j-- > 0;) {
     Limb q_hat = ~Limb{0};
@@ -235,7 +236,8 @@ BigUint::Division BigUint::divide(const BigUint& dividend, const BigUint& diviso
       r_hat += v_top;
       r_hat_fits = r_hat >= v_top;
     }
-    Limb carry = 0, borrow = 0;
+    Limb carry = 0;
+    Limb borrow = 0;
     for (std::size_t i = 0; i < n; ++i) {
       Limb high;
       Limb low = limb::multiply(q_hat, v.limbs_[i], high);

@@ -42,7 +42,7 @@ bool is_less(Bits128 a, Bits128 b) {
 }
 
 int bit_width(Bits128 x) {
-  return x.high != 0 ? 64 + std::bit_width(x.high) : std::bit_width(x.low);
+  return static_cast<int>(x.high != 0 ? 64 + std::bit_width(x.high) : std::bit_width(x.low));
 }
 
 bool bit_is_set(Bits128 x, int position) {
@@ -301,13 +301,15 @@ Binary128 b128_from_int64(std::int64_t n) {
   if (n == 0) return signed_zero(false);
   const bool negative = n < 0;
   // Unsigned negation is exact for INT64_MIN as well.
+  // cppcheck-suppress redundantAssignment ; false positive: `negative` is read, never reassigned
   const std::uint64_t magnitude =
       negative ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
   return round_and_pack(negative, 0, Bits128{0, magnitude});
 }
 
 Binary128 b128_add(Binary128 a, Binary128 b) {
-  const Unpacked x = unpack(a), y = unpack(b);
+  const Unpacked x = unpack(a);
+  const Unpacked y = unpack(b);
   if (x.kind == Kind::nan || y.kind == Kind::nan) return propagate_nan(a, b);
   if (x.kind == Kind::infinity) {
     if (y.kind == Kind::infinity && x.negative != y.negative) return kDefaultNan;
@@ -322,7 +324,8 @@ Binary128 b128_add(Binary128 a, Binary128 b) {
 }
 
 Binary128 b128_mul(Binary128 a, Binary128 b) {
-  const Unpacked x = unpack(a), y = unpack(b);
+  const Unpacked x = unpack(a);
+  const Unpacked y = unpack(b);
   if (x.kind == Kind::nan || y.kind == Kind::nan) return propagate_nan(a, b);
   const bool negative = x.negative != y.negative;
   if (x.kind == Kind::infinity || y.kind == Kind::infinity) {
@@ -334,7 +337,8 @@ Binary128 b128_mul(Binary128 a, Binary128 b) {
 }
 
 Binary128 b128_div(Binary128 a, Binary128 b) {
-  const Unpacked x = unpack(a), y = unpack(b);
+  const Unpacked x = unpack(a);
+  const Unpacked y = unpack(b);
   if (x.kind == Kind::nan || y.kind == Kind::nan) return propagate_nan(a, b);
   const bool negative = x.negative != y.negative;
   if (x.kind == Kind::infinity) {

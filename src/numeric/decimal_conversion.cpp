@@ -49,7 +49,7 @@ int bit_length(const WideInt& x) {
 
 bool bit_at(const WideInt& x, int position) {
   if (position < 0 || position >= 64 * x.size) return false;
-  return (x.limbs[static_cast<std::size_t>(position / 64)] >> (position % 64)) & 1u;
+  return ((x.limbs[static_cast<std::size_t>(position / 64)] >> (position % 64)) & 1u) != 0;
 }
 
 // True when every bit in positions [from, to] of x equals `value` (bits above x are zeros).
@@ -74,11 +74,11 @@ WideInt multiply(const Limb* a, int a_size, const Limb* b, int b_size) {
       Limb low = limb::multiply(a[i], b[j], high);
       low += carry;
       high += static_cast<Limb>(low < carry);
-      Limb& slot = product.limbs[static_cast<std::size_t>(i + j)];
+      Limb& slot = product.limbs[static_cast<std::size_t>(i) + static_cast<std::size_t>(j)];
       slot += low;
       carry = high + static_cast<Limb>(slot < low);
     }
-    product.limbs[static_cast<std::size_t>(i + b_size)] = carry;
+    product.limbs[static_cast<std::size_t>(i) + static_cast<std::size_t>(b_size)] = carry;
   }
   while (product.size > 0 && product.limbs[static_cast<std::size_t>(product.size - 1)] == 0) {
     --product.size;
@@ -106,11 +106,12 @@ void add_one(WideInt& x) {
 
 WideInt shifted_right(const WideInt& x, int shift) {
   WideInt result;
-  const int whole = shift / 64, partial = shift % 64;
+  const int whole = shift / 64;
+  const int partial = shift % 64;
   for (int i = whole; i < x.size; ++i) {
     Limb word = x.limbs[static_cast<std::size_t>(i)] >> partial;
     if (partial != 0 && i + 1 < x.size) {
-      word |= x.limbs[static_cast<std::size_t>(i + 1)] << (64 - partial);
+      word |= x.limbs[static_cast<std::size_t>(i) + 1] << (64 - partial);
     }
     result.limbs[static_cast<std::size_t>(result.size++)] = word;
   }
@@ -123,7 +124,8 @@ WideInt shifted_right(const WideInt& x, int shift) {
 int compare(const WideInt& a, const WideInt& b) {
   if (a.size != b.size) return a.size < b.size ? -1 : 1;
   for (int i = a.size; i-- > 0;) {
-    const Limb x = a.limbs[static_cast<std::size_t>(i)], y = b.limbs[static_cast<std::size_t>(i)];
+    const Limb x = a.limbs[static_cast<std::size_t>(i)];
+    const Limb y = b.limbs[static_cast<std::size_t>(i)];
     if (x != y) return x < y ? -1 : 1;
   }
   return 0;
@@ -188,7 +190,8 @@ Decision round_decision(const WideInt& w, int shift, int error_log2) {
     if (shift >= 2 && !bits_all(w, 0, shift - 2, false)) return Decision::up;
     return bit_at(w, shift) ? Decision::up : Decision::down;
   }
-  const int from = error_log2 + 1, to = shift - 2;
+  const int from = error_log2 + 1;
+  const int to = shift - 2;
   if (from > to || bits_all(w, from, to, !half)) return Decision::undecided;
   return half ? Decision::up : Decision::down;
 }
@@ -254,7 +257,8 @@ struct Significand {
 };
 
 Significand significand_of(const RealParts& value) {
-  Significand s{{value.significand.low, value.significand.high}, value.significand.high ? 2 : 1, 0};
+  Significand s{
+      {value.significand.low, value.significand.high}, value.significand.high != 0 ? 2 : 1, 0};
   s.bits = bit_length(s.limbs.data(), s.size);
   return s;
 }
@@ -394,10 +398,10 @@ Significand leading_integer(std::string_view digits) {
   Significand x{{parse(digits.substr(0, 19)), 0}, 1, 0};
   if (digits.size() > 19) {
     const std::string_view rest = digits.substr(19);
-    Limb scale = 1;
-    for (std::size_t i = 0; i < rest.size(); ++i) scale *= 10;
+    Limb multiplier = 1;
+    for (std::size_t i = 0; i < rest.size(); ++i) multiplier *= 10;
     Limb high;
-    const Limb low = limb::multiply(x.limbs[0], scale, high);
+    const Limb low = limb::multiply(x.limbs[0], multiplier, high);
     const Limb addend = parse(rest);
     x.limbs[0] = low + addend;
     x.limbs[1] = high + static_cast<Limb>(x.limbs[0] < low);
@@ -458,7 +462,8 @@ BinaryConversion nearest_exact(std::string_view digits, std::int64_t exponent,
   // floor(log2(a / b)) is bitlen(a) - bitlen(b) or one less.
   std::int64_t leading =
       static_cast<std::int64_t>(a.bit_length()) - static_cast<std::int64_t>(b.bit_length());
-  BigUint a_scaled = a, b_scaled = b;
+  BigUint a_scaled = a;
+  BigUint b_scaled = b;
   if (leading >= 0) {
     b_scaled.shift_left(static_cast<std::size_t>(leading));
   } else {

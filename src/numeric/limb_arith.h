@@ -14,8 +14,10 @@ namespace portable {
 
 // a * b as a 128-bit product: returns the low word and stores the high word.
 inline Limb multiply(Limb a, Limb b, Limb& high) {
-  const Limb a_low = a & 0xFFFFFFFFu, a_high = a >> 32;
-  const Limb b_low = b & 0xFFFFFFFFu, b_high = b >> 32;
+  const Limb a_low = a & 0xFFFFFFFFu;
+  const Limb a_high = a >> 32;
+  const Limb b_low = b & 0xFFFFFFFFu;
+  const Limb b_high = b >> 32;
   const Limb low_low = a_low * b_low;
   const Limb high_low = a_high * b_low;
   const Limb low_high = a_low * b_high;
@@ -31,7 +33,8 @@ inline Limb divide(Limb high, Limb low, Limb divisor, Limb& remainder) {
   constexpr Limb base = Limb{1} << 32;
   const int shift = std::countl_zero(divisor);
   divisor <<= shift;
-  const Limb divisor_high = divisor >> 32, divisor_low = divisor & 0xFFFFFFFFu;
+  const Limb divisor_high = divisor >> 32;
+  const Limb divisor_low = divisor & 0xFFFFFFFFu;
   const Limb top = shift == 0 ? high : (high << shift) | (low >> (64 - shift));
   const Limb rest = low << shift;
   auto quotient_half = [&](Limb numerator, Limb next_half) {

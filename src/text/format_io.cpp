@@ -146,8 +146,8 @@ class WriteStatement {
       : destination_(destination), format_(format), items_(items), params_(widths) {}
 
   void run() {
-    auto carry_out = [this](const EditDescriptor& item) { return this->carry_out(item); };
-    walk_items(format_, params_, 0, format_.count, carry_out);
+    auto step = [this](const EditDescriptor& item) { return carry_out(item); };
+    walk_items(format_, params_, 0, format_.count, step);
     if (next_item_ < items_.size()) format_error("more items than the line format takes");
     destination_.put_line(line_.take(), !ended_on_dollar_);
   }
@@ -243,8 +243,8 @@ class ReadStatement {
         params_(widths) {}
 
   void run() {
-    auto carry_out = [this](const EditDescriptor& item) { return this->carry_out(item); };
-    walk_items(format_, params_, 0, format_.count, carry_out);
+    auto step = [this](const EditDescriptor& item) { return carry_out(item); };
+    walk_items(format_, params_, 0, format_.count, step);
   }
 
  private:

@@ -73,7 +73,8 @@ std::string exponent_form(const RealParts& parts, char letter, int w, int d, int
 }
 
 int bit_length(const Uint128& value) {
-  return value.high != 0 ? 64 + std::bit_width(value.high) : std::bit_width(value.low);
+  return static_cast<int>(value.high != 0 ? 64 + std::bit_width(value.high)
+                                          : std::bit_width(value.low));
 }
 
 // True when the integer part of |value| * 10^k certainly has more than w digits, so that the

@@ -1,0 +1,268 @@
+#pragma once
+
+// The built tool as a child process whose streams a test chooses one by one: a pipe the test writes
+// or reads, a descriptor of its own (a file, /dev/full, /dev/null) or none at all, an optional
+// controlling terminal and an optional unprivileged user. Every wait has a deadline, and a child
+// still running when its ToolChild goes away is killed, so that a fault fails the test instead of
+// hanging the suite.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+namespace repr::e2e {
+
+using Clock = std::chrono::steady_clock;
+
+// What a stream of the child is: a pipe to or from the test, no descriptor, or a descriptor the
+// test opened (any value >= 0).
+constexpr int piped_stream = -2;
+constexpr int closed_stream = -1;
+
+struct ChildSetup {
+  explicit ChildSetup(std::filesystem::path working_directory,
+                      std::filesystem::path tool_path = REPR_TOOL_PATH)
+      : directory(std::move(working_directory)), tool(std::move(tool_path)) {}
+
+  std::filesystem::path directory;
+  std::filesystem::path tool;
+  int input = piped_stream;
+  int output = piped_stream;        // standard error is always a pipe
+  int terminal = -1;                // becomes the controlling terminal when >= 0
+  std::optional<uid_t> user;        // runs with this user and group id, no other groups
+  bool ignore_broken_pipe = false;  // else a write to a closed pipe ends it by SIGPIPE
+  // The largest file the child may write, like a disk that fills up: a write beyond it fails with
+  // EFBIG (SIGXFSZ is ignored).
+  std::optional<rlim_t> file_size_limit;
+};
+
+// How the child ended.
+struct Ending {
+  std::string out;  // standard output, when piped
+  std::string err;  // standard error
+  int wait_status = 0;
+  long max_rss_kib = 0;  // peak resident set size
+
+  bool exited() const { return WIFEXITED(wait_status); }
+  int status() const { return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1; }
+  int signal() const { return WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0; }
+  std::string describe() const {
+    return (exited() ? "exit status " + std::to_string(status())
+                     : "killed by signal " + std::to_string(signal())) +
+           ", stderr: " + err;
+  }
+};
+
+// The exit status of a child that could not take the unprivileged user.
+constexpr int user_refused_status = 125;
+constexpr std::string_view user_refused_text = "cannot take the unprivileged user";
+
+class ToolChild {
+ public:
+  explicit ToolChild(const ChildSetup& setup) {
+    std::signal(SIGPIPE, SIG_IGN);  // the tool may stop before the test has written everything
+    int input_pipe[2] = {-1, -1};
+    int output_pipe[2] = {-1, -1};
+    int error_pipe[2] = {-1, -1};
+    if ((setup.input == piped_stream && pipe2(input_pipe, O_CLOEXEC) != 0) ||
+        (setup.output == piped_stream && pipe2(output_pipe, O_CLOEXEC) != 0) ||
+        pipe2(error_pipe, O_CLOEXEC) != 0) {
+      throw std::runtime_error("pipe failed");
+    }
+    const int input = setup.input == piped_stream ? input_pipe[0] : setup.input;
+    const int output = setup.output == piped_stream ? output_pipe[1] : setup.output;
+    const std::string directory = setup.directory.string();
+    const std::string tool = setup.tool.string();
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) become_tool(setup, input, output, error_pipe[1], directory, tool);
+    for (int fd : {input_pipe[0], output_pipe[1], error_pipe[1]}) {
+      if (fd >= 0) close(fd);
+    }
+    to_child_ = input_pipe[1];
+    from_out_ = output_pipe[0];
+    from_err_ = error_pipe[0];
+  }
+  ToolChild(const ToolChild&) = delete;
+  ToolChild& operator=(const ToolChild&) = delete;
+  ~ToolChild() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {to_child_, from_out_, from_err_}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+
+  pid_t pid() const { return pid_; }
+
+  // Writes all of `bytes` to the input pipe; false when the child no longer reads it.
+  bool send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = write(to_child_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  void close_input() {
+    if (to_child_ >= 0) close(to_child_);
+    to_child_ = -1;
+  }
+  // Stops reading standard output: the child's next write to it fails.
+  void close_output() {
+    if (from_out_ >= 0) close(from_out_);
+    from_out_ = -1;
+  }
+
+  // Collects standard output until `text` has appeared `times` times in it; false when the child
+  // closed it or time ran out first.
+  bool wait_for_output(std::string_view text, int times, Clock::duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (occurrences(out_, text) < times) {
+      if (from_out_ < 0 || Clock::now() >= deadline) return false;
+      if (!collect(deadline)) return false;
+    }
+    return true;
+  }
+
+  const std::string& out_so_far() const { return out_; }
+
+  void send_signal(int signal_number) { kill(pid_, signal_number); }
+
+  // Whether the child is still running at the deadline, checked without reaping it.
+  bool runs_until(Clock::time_point deadline) const {
+    for (;;) {
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        return false;
+      }
+      if (info.si_pid != 0) return false;
+      if (Clock::now() >= deadline) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  // Reads the piped streams to their end and reaps the child; nothing when that takes longer
+  // than `timeout` (the child is then killed by the destructor).
+  std::optional<Ending> finish(Clock::duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (from_out_ >= 0 || from_err_ >= 0) {
+      if (Clock::now() >= deadline) return std::nullopt;
+      collect(deadline);
+    }
+    for (;;) {
+      int wait_status = 0;
+      rusage usage{};
+      const pid_t reaped = wait4(pid_, &wait_status, WNOHANG, &usage);
+      if (reaped == pid_) {
+        pid_ = 0;
+        return Ending{out_, err_, wait_status, usage.ru_maxrss};
+      }
+      if (reaped < 0 && errno != EINTR) return std::nullopt;
+      if (Clock::now() >= deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+ private:
+  static int occurrences(std::string_view text, std::string_view part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+
+  // Reads what is ready on the output pipes, waiting at most until `deadline`; false on timeout.
+  bool collect(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    pollfd fds[2] = {{from_out_, POLLIN, 0}, {from_err_, POLLIN, 0}};
+    const int ready = poll(fds, 2, static_cast<int>(left > 0 ? left : 0));
+    if (ready < 0 && errno == EINTR) return true;
+    if (ready <= 0) return false;
+    int* const ends[2] = {&from_out_, &from_err_};
+    std::string* const texts[2] = {&out_, &err_};
+    for (int i = 0; i < 2; ++i) {
+      if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+      char chunk[65536];
+      const ssize_t n = read(*ends[i], chunk, sizeof chunk);
+      if (n > 0) {
+        texts[i]->append(chunk, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(*ends[i]);
+        *ends[i] = -1;
+      }
+    }
+    return true;
+  }
+
+  // In the forked child: a shell's foreground command in a new session, then the tool.
+  [[noreturn]] static void become_tool(const ChildSetup& setup, int input, int output, int error,
+                                       const std::string& directory, const std::string& tool) {
+    if (setsid() < 0) _exit(126);
+    if (setup.terminal >= 0 && ioctl(setup.terminal, TIOCSCTTY, 0) != 0) _exit(126);
+    // Dispositions and the signal mask survive exec: give the tool the defaults a shell gives.
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+      std::signal(signal_number, SIG_DFL);
+    }
+    if (setup.ignore_broken_pipe) std::signal(SIGPIPE, SIG_IGN);
+    if (setup.file_size_limit) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (dup2(error, STDERR_FILENO) < 0) _exit(126);
+    const int targets[2] = {STDIN_FILENO, STDOUT_FILENO};
+    const int sources[2] = {input, output};
+    for (int i = 0; i < 2; ++i) {
+      if (sources[i] < 0) {
+        close(targets[i]);
+      } else if (dup2(sources[i], targets[i]) < 0) {
+        _exit(126);
+      }
+    }
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    if (setup.user &&
+        (setgroups(0, nullptr) != 0 || setgid(*setup.user) != 0 || setuid(*setup.user) != 0)) {
+      const std::string message = std::string(user_refused_text) + ": " + std::strerror(errno);
+      [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
+      _exit(user_refused_status);
+    }
+    execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  pid_t pid_ = 0;
+  int to_child_ = -1;
+  int from_out_ = -1;
+  int from_err_ = -1;
+  std::string out_;
+  std::string err_;
+};
+
+}  // namespace repr::e2e
