@@ -52,6 +52,7 @@ std::string report_of_normal_run(const std::string& input) {
 constexpr uid_t unprivileged_user = 65534;
 
 TEST(ReportFileFault, ADirectoryThatCannotBeWrittenStopsWithStatus73) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
   // The tool is copied next to the working directory, so that the unprivileged user can run it
   // wherever the build lies; the working directory lets it enter and read, not write.
   ScratchDirectory base;
@@ -85,6 +86,9 @@ TEST(ReportFileFault, ADirectoryThatCannotBeWrittenStopsWithStatus73) {
 }
 
 TEST(ReportFileFault, ANameTakenByADirectoryStopsWithStatus73) {
+  // A launched Windows build hears "access denied" where POSIX says "is a directory".
+  const std::string directory_open_error =
+      under_launcher() ? "Permission denied" : "Is a directory";
   struct Case {
     const char* suffix;
     const char* name;
@@ -95,7 +99,7 @@ TEST(ReportFileFault, ANameTakenByADirectoryStopsWithStatus73) {
     const SessionResult result = run_session(std::string("4\n") + c.suffix + "\n1\nn\n", dir);
     EXPECT_EQ(result.exit_status, 73) << c.name;
     EXPECT_EQ(result.err, std::string("repr: cannot open the report file \"") + c.name +
-                              "\": Is a directory\n");
+                              "\": " + directory_open_error + "\n");
     EXPECT_EQ(result.out, kind_prompt + name_lines);
     EXPECT_TRUE(fs::is_directory(dir.path() / c.name));
     EXPECT_TRUE(fs::is_empty(dir.path() / c.name));
@@ -124,6 +128,7 @@ TEST(WriteFault, AReportOnAFullDeviceStopsWithStatus74BeforeTheFirstValue) {
 // With its input still open and no value sent, a tool that noticed the failure only at its end
 // would wait for a value forever: it must end on its own, without reading further.
 TEST(WriteFault, AReportOnAFullDeviceEndsTheRunWithoutWaitingForAValue) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
   ScratchDirectory dir;
   fs::create_symlink("/dev/full", dir.path() / "Repr.rez");
   ToolChild child(ChildSetup(dir.path()));
@@ -139,6 +144,7 @@ TEST(WriteFault, AReportOnAFullDeviceEndsTheRunWithoutWaitingForAValue) {
 // The disk fills up in the middle of a session: the report holds room for exactly the head and the
 // first value. The flush before the second value fails, and the report keeps what fitted.
 TEST(WriteFault, AReportThatRunsOutOfRoomMidSessionKeepsWhatFitted) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
   ScratchDirectory dir;
   const std::string fitting = crlf(report_head(4) + report_one);
   ChildSetup setup(dir.path());
@@ -156,6 +162,7 @@ TEST(WriteFault, AReportThatRunsOutOfRoomMidSessionKeepsWhatFitted) {
 }
 
 TEST(WriteFault, AConsoleOnAFullDeviceStopsWithStatus74BeforeTheReportExists) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
   ScratchDirectory dir;
   const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
@@ -177,6 +184,7 @@ TEST(WriteFault, AConsoleOnAFullDeviceStopsWithStatus74BeforeTheReportExists) {
 // write failed, also when that write ends the process by SIGPIPE, as it does for a program started
 // from a shell.
 TEST(WriteFault, AConsoleWhoseReaderQuitKeepsTheReport) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
   for (const bool ignore_broken_pipe : {true, false}) {
     SCOPED_TRACE(ignore_broken_pipe ? "SIGPIPE ignored" : "SIGPIPE by default");
     ScratchDirectory dir;
@@ -251,6 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // No standard input at all (started with `<&-`): the first read finds nothing, like an empty one.
 TEST(EndOfInputFault, AClosedStandardInputStopsWithStatus24) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
   ScratchDirectory dir;
   ChildSetup setup(dir.path());
   setup.input = closed_stream;
@@ -287,6 +296,7 @@ void PrintTo(const InterruptCase& c, std::ostream* os) {
 class InterruptedOnATerminal : public ::testing::TestWithParam<InterruptCase> {};
 
 TEST_P(InterruptedOnATerminal, KeepsEveryReportLineWrittenBefore) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
   const InterruptCase& c = GetParam();
   int master = -1;
   int terminal = -1;

@@ -153,10 +153,12 @@ constexpr std::size_t counts[2] = {few_values, 10 * few_values};
 class LongSession : public ::testing::TestWithParam<int> {};
 
 TEST_P(LongSession, ReportHoldsTheLinesOfEveryValue) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
   for (const std::size_t count : counts) run_and_check(long_session(GetParam(), count));
 }
 
 TEST_P(LongSession, PeakMemoryDoesNotGrowWithTheNumberOfValues) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
 #if defined(REPR_E2E_ADDRESS_SANITIZER)
   GTEST_SKIP() << "AddressSanitizer holds freed memory back: the peak follows the number of values";
 #endif

@@ -70,6 +70,12 @@ struct Ending {
   }
 };
 
+// Why a test that starts its tool through ToolChild skips under a launcher (see under_launcher()
+// in tool_session.h): ToolChild runs the POSIX build itself, with process set-up (descriptors, a
+// terminal, a user id, limits, signal dispositions) that a Windows build under Wine does not share.
+constexpr char posix_child_only[] =
+    "ToolChild starts the POSIX build with its own process set-up; the launched tool is not run";
+
 // The exit status of a child that could not take the unprivileged user.
 constexpr int user_refused_status = 125;
 constexpr std::string_view user_refused_text = "cannot take the unprivileged user";
