@@ -48,7 +48,7 @@ extern "C" void restore_and_stop(int signal_number) {
   sigset_t stop_signal;
   sigemptyset(&stop_signal);
   sigaddset(&stop_signal, signal_number);
-  std::raise(signal_number);  // pending: the signal is blocked while its handler runs
+  kill(getpid(), signal_number);  // pending: the signal is blocked while its handler runs
   sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);  // the process stops here
   sigprocmask(SIG_BLOCK, &stop_signal, nullptr);
   sigaction(signal_number, &own_action, nullptr);
@@ -57,7 +57,7 @@ extern "C" void restore_and_stop(int signal_number) {
 }
 
 // `fg` after Ctrl-Z (or any stop): back to single-key mode, as the wait still runs.
-extern "C" void resume_key_mode(int) {
+extern "C" void resume_key_mode(int /*signal_number*/) {
   const int saved_errno = errno;
   set_mode_if_waiting(key_mode);
   errno = saved_errno;
