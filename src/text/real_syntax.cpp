@@ -229,8 +229,7 @@ int RealTextBuilder::finish_special() {
   return status_conversion_error;
 }
 
-// ---- Conversions
-// ----------------------------------------------------------------------------------
+// ---- Conversions --------------------------------------------------------------------------------
 
 int parse_real_text(std::string_view value, RealText& out) {
   RealTextBuilder builder;
