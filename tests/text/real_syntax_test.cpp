@@ -86,16 +86,19 @@ std::string random_digits(std::size_t count, std::uint64_t seed) {
 
 // ---- The kept digits ----------------------------------------------------------------------------
 
+// Long texts are made when their test runs, so that the test program does not hold them all.
+using MakeText = std::string (*)();
+
 struct TextCase {
-  std::string text;
+  const char* name;
+  MakeText text;
   std::string digits;
   std::int64_t exponent;
   bool only_digits;
 };
 
-// Failure messages show the start and the length of a long text.
 void PrintTo(const TextCase& c, std::ostream* os) {
-  *os << c.text.substr(0, 40) << "... (" << c.text.size() << " characters)";
+  *os << c.name;
 }
 
 class RealTextOfLongNumbers : public ::testing::TestWithParam<TextCase> {};
@@ -103,7 +106,7 @@ class RealTextOfLongNumbers : public ::testing::TestWithParam<TextCase> {};
 TEST_P(RealTextOfLongNumbers, KeepsBoundedDigitsAndTheirScale) {
   const TextCase& c = GetParam();
   RealText text;
-  ASSERT_EQ(parse_real_text(c.text, text), status_ok);
+  ASSERT_EQ(parse_real_text(c.text(), text), status_ok);
   EXPECT_EQ(text.digits.size(), c.digits.size());
   EXPECT_EQ(text.digits, c.digits);
   EXPECT_EQ(text.exponent, c.exponent);
@@ -118,73 +121,97 @@ constexpr auto kept_places = static_cast<std::int64_t>(kept);
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealTextOfLongNumbers,
     ::testing::Values(
-        TextCase{"0.00120", "120", -5, false}, TextCase{"-000", "", 0, true},
-        TextCase{"007", "7", 0, true}, TextCase{"1.5e3", "15", 2, false},
-        TextCase{"12-1", "12", -1, false},
+        TextCase{"fraction", [] { return std::string("0.00120"); }, "120", -5, false},
+        TextCase{"zeros", [] { return std::string("-000"); }, "", 0, true},
+        TextCase{"leading_zeros", [] { return std::string("007"); }, "7", 0, true},
+        TextCase{"exponent", [] { return std::string("1.5e3"); }, "15", 2, false},
+        TextCase{"bare_exponent_sign", [] { return std::string("12-1"); }, "12", -1, false},
         // Dropped zeros only shift the exponent; a dropped nonzero digit leaves a final 1.
-        TextCase{"1" + zeros(million), "1" + zeros(kept - 1), million_places + 1 - kept_places,
-                 true},
-        TextCase{"1" + zeros(million) + "5", "1" + zeros(kept - 1) + "1",
+        TextCase{"dropped_zeros", [] { return "1" + zeros(million); }, "1" + zeros(kept - 1),
                  million_places + 1 - kept_places, true},
-        TextCase{"0." + zeros(million) + "25", "25", -(million_places + 2), false},
-        TextCase{zeros(million) + "3." + zeros(million) + "1", "3" + zeros(kept - 1) + "1",
-                 -kept_places, false},
-        TextCase{"1." + zeros(kept) + "9", "1" + zeros(kept - 1) + "1", -kept_places, false},
+        TextCase{"dropped_nonzero", [] { return "1" + zeros(million) + "5"; },
+                 "1" + zeros(kept - 1) + "1", million_places + 1 - kept_places, true},
+        TextCase{"zeros_after_the_point", [] { return "0." + zeros(million) + "25"; }, "25",
+                 -(million_places + 2), false},
+        TextCase{"zeros_around_the_point",
+                 [] { return zeros(million) + "3." + zeros(million) + "1"; },
+                 "3" + zeros(kept - 1) + "1", -kept_places, false},
+        TextCase{"one_digit_too_many", [] { return "1." + zeros(kept) + "9"; },
+                 "1" + zeros(kept - 1) + "1", -kept_places, false},
         // The written exponent saturates; the digit shift still counts.
-        TextCase{"1e" + std::string(million, '9'), "1", std::int64_t{1} << 40, false},
-        TextCase{"0.5e-" + zeros(million) + "7", "5", -8, false}));
+        TextCase{"saturated_exponent", [] { return "1e" + std::string(million, '9'); }, "1",
+                 std::int64_t{1} << 40, false},
+        TextCase{"exponent_leading_zeros", [] { return "0.5e-" + zeros(million) + "7"; }, "5", -8,
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Conversion against the platform's converters ----------------------------------------------
 
 struct LongCase {
   const char* name;
-  std::string text;
+  MakeText text;  // a few megabytes at most
 };
 
-// Long texts, each a few megabytes at most.
-std::vector<LongCase> long_cases() {
-  const std::string binary32_midpoint = midpoint_above_one(24);
-  const std::string binary64_midpoint = midpoint_above_one(53);
-  const std::string binary128_midpoint = midpoint_above_one(113);
-  // Midpoints between the second and third smallest subnormals: 5 * 2^-150, 5 * 2^-1075 and
-  // 5 * 2^-16495 (the last has more than 11,500 significant digits).
-  const std::string binary32_sub = exact_binary_fraction(5, 150);
-  const std::string binary64_sub = exact_binary_fraction(5, 1075);
-  const std::string binary128_sub = exact_binary_fraction(5, 16495);
-  const std::string many = random_digits(2 * million, 11);
-  return {
-      {"binary32_midpoint_then_zeros", binary32_midpoint + zeros(million)},
-      {"binary32_midpoint_then_zeros_and_1", binary32_midpoint + zeros(million) + "1"},
-      {"binary64_midpoint_then_zeros", binary64_midpoint + zeros(million)},
-      {"binary64_midpoint_then_zeros_and_1", binary64_midpoint + zeros(million) + "1"},
-      {"negative_binary64_midpoint_then_zeros_and_1",
-       "-" + binary64_midpoint + zeros(million) + "1"},
-      {"binary128_midpoint_then_zeros", binary128_midpoint + zeros(million)},
-      {"binary128_midpoint_then_zeros_and_1", binary128_midpoint + zeros(million) + "1"},
-      {"binary32_subnormal_midpoint_then_zeros", binary32_sub + zeros(million)},
-      {"binary32_subnormal_midpoint_then_1", binary32_sub + zeros(million) + "1"},
-      {"binary64_subnormal_midpoint_then_zeros", binary64_sub + zeros(million)},
-      {"binary64_subnormal_midpoint_then_1", binary64_sub + zeros(million) + "1"},
-      {"binary128_subnormal_midpoint_then_zeros", binary128_sub + zeros(million)},
-      {"binary128_subnormal_midpoint_then_1", binary128_sub + zeros(million) + "1"},
-      {"leading_zeros_before_integer_digits", zeros(million) + "123.456"},
-      {"leading_zeros_after_the_point", "0." + zeros(million) + "15e1000001"},
-      {"leading_zeros_then_a_midpoint", zeros(million) + binary64_midpoint},
-      {"integer_digits_far_beyond_the_kept_ones", many + "e-" + std::to_string(many.size())},
-      {"integer_digits_then_point_and_digits", many + "." + many + "e-2000010"},
-      {"fraction_digits_far_beyond_the_kept_ones", "0." + many},
-      {"one_and_two_million_zeros_scaled_back", "1" + zeros(2 * million) + "e-2000000"},
-      {"ten_megabytes_of_digits", random_digits(10 * million, 12) + "e-9999990"},
-      {"integer_digits_overflow", "1" + zeros(2 * million)},
-      {"huge_exponent", "1.5e" + std::string(million, '9')},
-      {"huge_negative_exponent", "-1.5e-" + std::string(million, '9')},
-      {"exponent_with_leading_zeros", "2.5E+" + zeros(million) + "17"},
-      {"long_digits_with_huge_exponent", many + "e" + std::string(million, '9')},
-  };
+// Midpoints between the second and third smallest subnormals: 5 * 2^-150, 5 * 2^-1075 and
+// 5 * 2^-16495 (the last has more than 11,500 significant digits).
+std::string binary32_subnormal_midpoint() {
+  return exact_binary_fraction(5, 150);
+}
+std::string binary64_subnormal_midpoint() {
+  return exact_binary_fraction(5, 1075);
+}
+std::string binary128_subnormal_midpoint() {
+  return exact_binary_fraction(5, 16495);
+}
+std::string many_digits() {
+  return random_digits(2 * million, 11);
 }
 
+const LongCase long_cases[] = {
+    {"binary32_midpoint_then_zeros", [] { return midpoint_above_one(24) + zeros(million); }},
+    {"binary32_midpoint_then_zeros_and_1",
+     [] { return midpoint_above_one(24) + zeros(million) + "1"; }},
+    {"binary64_midpoint_then_zeros", [] { return midpoint_above_one(53) + zeros(million); }},
+    {"binary64_midpoint_then_zeros_and_1",
+     [] { return midpoint_above_one(53) + zeros(million) + "1"; }},
+    {"negative_binary64_midpoint_then_zeros_and_1",
+     [] { return "-" + midpoint_above_one(53) + zeros(million) + "1"; }},
+    {"binary128_midpoint_then_zeros", [] { return midpoint_above_one(113) + zeros(million); }},
+    {"binary128_midpoint_then_zeros_and_1",
+     [] { return midpoint_above_one(113) + zeros(million) + "1"; }},
+    {"binary32_subnormal_midpoint_then_zeros",
+     [] { return binary32_subnormal_midpoint() + zeros(million); }},
+    {"binary32_subnormal_midpoint_then_1",
+     [] { return binary32_subnormal_midpoint() + zeros(million) + "1"; }},
+    {"binary64_subnormal_midpoint_then_zeros",
+     [] { return binary64_subnormal_midpoint() + zeros(million); }},
+    {"binary64_subnormal_midpoint_then_1",
+     [] { return binary64_subnormal_midpoint() + zeros(million) + "1"; }},
+    {"binary128_subnormal_midpoint_then_zeros",
+     [] { return binary128_subnormal_midpoint() + zeros(million); }},
+    {"binary128_subnormal_midpoint_then_1",
+     [] { return binary128_subnormal_midpoint() + zeros(million) + "1"; }},
+    {"leading_zeros_before_integer_digits", [] { return zeros(million) + "123.456"; }},
+    {"leading_zeros_after_the_point", [] { return "0." + zeros(million) + "15e1000001"; }},
+    {"leading_zeros_then_a_midpoint", [] { return zeros(million) + midpoint_above_one(53); }},
+    {"integer_digits_far_beyond_the_kept_ones",
+     [] { return many_digits() + "e-" + std::to_string(2 * million); }},
+    {"integer_digits_then_point_and_digits",
+     [] { return many_digits() + "." + many_digits() + "e-2000010"; }},
+    {"fraction_digits_far_beyond_the_kept_ones", [] { return "0." + many_digits(); }},
+    {"one_and_two_million_zeros_scaled_back",
+     [] { return "1" + zeros(2 * million) + "e-2000000"; }},
+    {"ten_megabytes_of_digits", [] { return random_digits(10 * million, 12) + "e-9999990"; }},
+    {"integer_digits_overflow", [] { return "1" + zeros(2 * million); }},
+    {"huge_exponent", [] { return "1.5e" + std::string(million, '9'); }},
+    {"huge_negative_exponent", [] { return "-1.5e-" + std::string(million, '9'); }},
+    {"exponent_with_leading_zeros", [] { return "2.5E+" + zeros(million) + "17"; }},
+    {"long_digits_with_huge_exponent",
+     [] { return many_digits() + "e" + std::string(million, '9'); }},
+};
+
 void PrintTo(const LongCase& c, std::ostream* os) {
-  *os << c.name << " (" << c.text.size() << " characters)";
+  *os << c.name;
 }
 
 class LongNumber : public ::testing::TestWithParam<LongCase> {};
@@ -192,7 +219,7 @@ class LongNumber : public ::testing::TestWithParam<LongCase> {};
 // Status and storage of one kind's conversion next to the oracle's: a text that the oracle turns
 // into an infinity overflows (status 64, target unchanged).
 TEST_P(LongNumber, ConvertsLikeTheWholeNumber) {
-  const std::string& text = GetParam().text;
+  const std::string text = GetParam().text();
   {
     float x = 1.0f;
     const float expected = std::strtof(text.c_str(), nullptr);
@@ -221,11 +248,11 @@ TEST_P(LongNumber, ConvertsLikeTheWholeNumber) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LongNumber, ::testing::ValuesIn(long_cases()),
+INSTANTIATE_TEST_SUITE_P(Texts, LongNumber, ::testing::ValuesIn(long_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The oracles themselves on the cases where the rounding direction is known: a midpoint followed
-// by zeros ties to even, a final nonzero digit rounds up.
+// Where the rounding direction is known, the results are checked directly too: a midpoint
+// followed by zeros ties to even, a final nonzero digit rounds up.
 TEST(LongNumberRounding, MidpointsTieToEvenUntilAFinalNonzeroDigit) {
   const std::string binary64_midpoint = midpoint_above_one(53);
   double x = 0;
@@ -233,7 +260,7 @@ TEST(LongNumberRounding, MidpointsTieToEvenUntilAFinalNonzeroDigit) {
   EXPECT_EQ(x, 1.0);
   ASSERT_EQ(convert_real(binary64_midpoint + zeros(million) + "1", &x), status_ok);
   EXPECT_EQ(x, 1.0 + std::numeric_limits<double>::epsilon());
-  const std::string binary128_sub = exact_binary_fraction(5, 16495);
+  const std::string binary128_sub = binary128_subnormal_midpoint();
   Binary128 y{};
   ASSERT_EQ(convert_real(binary128_sub + zeros(million), &y), status_ok);
   EXPECT_EQ(y.high, 0u);
@@ -246,24 +273,25 @@ TEST(LongNumberRounding, MidpointsTieToEvenUntilAFinalNonzeroDigit) {
 
 struct IntegerCase {
   const char* name;
-  std::string text;
+  MakeText text;
   int status;
   std::int32_t value;  // the target starts at 77
 };
 
 void PrintTo(const IntegerCase& c, std::ostream* os) {
-  *os << c.name << " (" << c.text.size() << " characters)";
+  *os << c.name;
 }
 
 class LongIntegerValue : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(LongIntegerValue, IsReadWhole) {
   const IntegerCase& c = GetParam();
-  TextSource source(c.text);
+  const std::string text = c.text();
+  TextSource source(text);
   std::int32_t kind = 77;
   EXPECT_EQ(free_read(source, &kind, OnFailure::report_status), c.status);
   EXPECT_EQ(kind, c.value);
-  EXPECT_EQ(convert_integer(c.text.substr(0, c.text.find_first_of(" ,/")), kind), c.status);
+  EXPECT_EQ(convert_integer(text.substr(0, text.find_first_of(" ,/")), kind), c.status);
 }
 
 constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
@@ -271,20 +299,24 @@ constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
 INSTANTIATE_TEST_SUITE_P(
     Answers, LongIntegerValue,
     ::testing::Values(
-        IntegerCase{"zeros_then_8", zeros(million) + "8", 0, 8},
-        IntegerCase{"nines", std::string(million, '9'), 64, 77},
-        IntegerCase{"negative_zeros_then_4", "-" + zeros(million) + "4", 0, -4},
-        IntegerCase{"zeros_then_largest", zeros(million) + "2147483647", 0, 2147483647},
-        IntegerCase{"zeros_then_smallest", "-" + zeros(million) + "2147483648", 0, int_min},
-        IntegerCase{"zeros_then_beyond_largest", zeros(million) + "2147483648", 64, 77},
-        IntegerCase{"eight_point_zeros", "8." + zeros(million), 0, 8},
-        IntegerCase{"eight_point_zeros_then_9", "8." + zeros(million) + "9", 0, 8},
-        IntegerCase{"huge_exponent", "1e" + std::string(million, '9'), 0, int_min},
-        IntegerCase{"letters_after_digits", std::string(million, '9') + "x", 59, 77},
-        IntegerCase{"nan_with_long_payload", "nan(" + std::string(million, 'a') + ")", 0, int_min},
-        IntegerCase{"inf_then_letters", "inf" + std::string(million, 'i'), 64, 77},
-        IntegerCase{"zeros_then_16_and_more_values", zeros(million) + "16 " + zeros(million), 0,
-                    16}),
+        IntegerCase{"zeros_then_8", [] { return zeros(million) + "8"; }, 0, 8},
+        IntegerCase{"nines", [] { return std::string(million, '9'); }, 64, 77},
+        IntegerCase{"negative_zeros_then_4", [] { return "-" + zeros(million) + "4"; }, 0, -4},
+        IntegerCase{"zeros_then_largest", [] { return zeros(million) + "2147483647"; }, 0,
+                    2147483647},
+        IntegerCase{"zeros_then_smallest", [] { return "-" + zeros(million) + "2147483648"; }, 0,
+                    int_min},
+        IntegerCase{"zeros_then_beyond_largest", [] { return zeros(million) + "2147483648"; }, 64,
+                    77},
+        IntegerCase{"eight_point_zeros", [] { return "8." + zeros(million); }, 0, 8},
+        IntegerCase{"eight_point_zeros_then_9", [] { return "8." + zeros(million) + "9"; }, 0, 8},
+        IntegerCase{"huge_exponent", [] { return "1e" + std::string(million, '9'); }, 0, int_min},
+        IntegerCase{"letters_after_digits", [] { return std::string(million, '9') + "x"; }, 59, 77},
+        IntegerCase{"nan_with_long_payload",
+                    [] { return "nan(" + std::string(million, 'a') + ")"; }, 0, int_min},
+        IntegerCase{"inf_then_letters", [] { return "inf" + std::string(million, 'i'); }, 64, 77},
+        IntegerCase{"zeros_then_16_and_more_values",
+                    [] { return zeros(million) + "16 " + zeros(million); }, 0, 16}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LongValue, ARepeatCountOfLongDigitsIsNotPartOfTheValue) {
