@@ -78,7 +78,20 @@ std::int32_t truncate_to_int32(double value) {
 
 // ---- RealTextBuilder ----------------------------------------------------------------------------
 
+inline void RealTextBuilder::add_digit(char c) {
+  any_digit_ = true;
+  const std::size_t kept = text_.digits.size();
+  if (kept >= kept_digits) {
+    dropped_nonzero_ = dropped_nonzero_ || c != '0';
+    if (!seen_point_) ++digit_shift_;
+    return;
+  }
+  if (seen_point_) --digit_shift_;
+  if (c != '0' || kept != 0) text_.digits.push_back(c);  // leading zeros are not kept
+}
+
 void RealTextBuilder::add(char c) {
+  if (part_ == Part::mantissa && is_digit(c)) return add_digit(c);  // the common case first
   switch (part_) {
     case Part::start:
       add_at_start(c);
@@ -148,18 +161,6 @@ void RealTextBuilder::add_to_mantissa(char c) {
   } else {
     fail(status_syntax_error);
   }
-}
-
-void RealTextBuilder::add_digit(char c) {
-  any_digit_ = true;
-  const bool leading_zero = c == '0' && text_.digits.empty();
-  if (leading_zero || text_.digits.size() < kept_digits) {
-    if (!leading_zero) text_.digits.push_back(c);
-    if (seen_point_) --digit_shift_;
-    return;
-  }
-  dropped_nonzero_ = dropped_nonzero_ || c != '0';
-  if (!seen_point_) ++digit_shift_;
 }
 
 // An exponent: a letter then an optional sign, or a bare sign; then at least one digit.
