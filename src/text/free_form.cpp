@@ -1,6 +1,7 @@
 #include "text/free_form.h"
 
 #include <string>
+#include <utility>
 
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
@@ -13,10 +14,6 @@ namespace repr {
 namespace {
 
 // ---- Reading ----------------------------------------------------------------------------------
-
-// A number longer than this many characters is not taken as a value: a bound on what a read keeps
-// whatever the length of the typed line.
-constexpr std::size_t longest_number = 100000;
 
 // Skipped before a value; a carriage return inside a line is an ordinary character of a value.
 bool skipped_before_value(int c) {
@@ -33,12 +30,14 @@ bool ends_value(int c) {
 struct ScannedValue {
   enum class Kind { value, null_value, slash, end_of_source, delimited_for_number };
   Kind kind = Kind::value;
-  std::string chars;           // the value's characters, at most `keep` of them
-  bool truncated = false;      // the value had more characters than were kept
+  std::string chars;           // text target: the value's first characters, at most `keep` of them
+  RealTextBuilder number;      // numeric target: the value's characters, read as they come
   bool line_finished = false;  // the value ended with its line: nothing is left to discard
 };
 
-// Finds and takes the next value of a source, keeping at most `keep` of its characters.
+// Finds and takes the next value of a source. A text target keeps at most `keep` of its
+// characters; a numeric target feeds them to the number syntax, so that a value of any length
+// takes bounded memory.
 class ValueScanner {
  public:
   ValueScanner(CharSource& source, std::size_t keep, bool text_target)
@@ -57,7 +56,7 @@ class ValueScanner {
         if (ends_value(c)) return null_after_repeat(c);
       }
     }
-    if ((c == '\'' || c == '"') && value_.chars.empty()) return delimited(c);
+    if ((c == '\'' || c == '"') && !taken_any_) return delimited(c);
     return undelimited(c);
   }
 
@@ -66,21 +65,23 @@ class ValueScanner {
   std::size_t keep_;
   bool text_target_;
   ScannedValue value_;
+  bool taken_any_ = false;
   bool repeat_count_found_ = false;
 
   ScannedValue of_kind(ScannedValue::Kind kind) {
     value_.kind = kind;
-    return value_;
+    return std::move(value_);
   }
   ScannedValue finished(ScannedValue::Kind kind) {
     value_.line_finished = true;
     return of_kind(kind);
   }
   void append(int c) {
-    if (value_.chars.size() < keep_) {
+    taken_any_ = true;
+    if (!text_target_) {
+      value_.number.add(static_cast<char>(c));
+    } else if (value_.chars.size() < keep_) {
       value_.chars.push_back(static_cast<char>(c));
-    } else {
-      value_.truncated = true;
     }
   }
 
@@ -95,8 +96,9 @@ class ValueScanner {
     }
     if (c == '*' && nonzero) {
       repeat_count_found_ = true;
+      taken_any_ = false;
       value_.chars.clear();
-      value_.truncated = false;
+      value_.number = RealTextBuilder();
     }
     return c;
   }
@@ -133,7 +135,7 @@ class ValueScanner {
   }
 };
 
-int assign(const ScannedValue& value, const ReadTarget& target) {
+int assign(ScannedValue& value, const ReadTarget& target) {
   if (auto* const* text = std::get_if<std::string*>(&target)) {
     std::string& out = **text;
     const std::size_t length = out.size();
@@ -141,20 +143,22 @@ int assign(const ScannedValue& value, const ReadTarget& target) {
     out.resize(length, ' ');
     return status_ok;
   }
-  if (value.truncated) return status_conversion_error;
-  if (auto* const* integer = std::get_if<std::int32_t*>(&target)) {
-    return convert_integer(value.chars, **integer);
-  }
   if (std::holds_alternative<std::int64_t*>(target)) {
     throw FatalIoError(exit_format_error, "free-form reading has no 64-bit integer targets");
   }
-  return convert_real(value.chars, target);
+  RealText text;
+  const int status = value.number.finish(text);
+  if (status != status_ok) return status;
+  if (auto* const* integer = std::get_if<std::int32_t*>(&target)) {
+    return convert_integer(text, **integer);
+  }
+  return convert_real(text, target);
 }
 
 int read_status(CharSource& source, const ReadTarget& target) {
   const auto* text = std::get_if<std::string*>(&target);
-  const std::size_t keep = text != nullptr ? (*text)->size() : longest_number;
-  const ScannedValue value = ValueScanner(source, keep, text != nullptr).scan();
+  const std::size_t keep = text != nullptr ? (*text)->size() : 0;
+  ScannedValue value = ValueScanner(source, keep, text != nullptr).scan();
   if (!value.line_finished) source.skip_line();
   switch (value.kind) {
     case ScannedValue::Kind::end_of_source:

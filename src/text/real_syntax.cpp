@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
@@ -20,82 +21,14 @@ bool is_exponent_letter(char c) {
   return c == 'E' || c == 'D' || c == 'Q';
 }
 
-bool equals_ignoring_case(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (upper(text[i]) != word[i]) return false;
-  }
-  return true;
-}
-
-bool is_nan_payload(std::string_view text) {
-  for (const char c : text) {
-    if (!is_digit(c) && !(upper(c) >= 'A' && upper(c) <= 'Z') && c != '_') return false;
-  }
-  return true;
-}
-
-// "inf", "infinity", "nan" or "nan(payload)" after the sign; anything else that starts with I or N
-// is a conversion error.
-int parse_special(std::string_view body, RealText& out) {
-  if (equals_ignoring_case(body, "INF") || equals_ignoring_case(body, "INFINITY")) {
-    out.form = RealText::Form::infinity;
-    return status_ok;
-  }
-  const bool nan_prefix = body.size() >= 3 && equals_ignoring_case(body.substr(0, 3), "NAN");
-  const std::string_view rest = nan_prefix ? body.substr(3) : std::string_view();
-  if (nan_prefix &&
-      (rest.empty() || (rest.size() >= 2 && rest.front() == '(' && rest.back() == ')' &&
-                        is_nan_payload(rest.substr(1, rest.size() - 2))))) {
-    out.form = RealText::Form::nan;
-    return status_ok;
-  }
-  return status_conversion_error;
+bool is_nan_payload_char(char c) {
+  return is_digit(c) || (upper(c) >= 'A' && upper(c) <= 'Z') || c == '_';
 }
 
 // Adds one exponent digit, saturating far beyond any exponent that can matter.
 std::int64_t add_exponent_digit(std::int64_t exponent, char digit) {
   constexpr std::int64_t saturation = std::int64_t{1} << 40;
   return exponent >= saturation ? saturation : exponent * 10 + (digit - '0');
-}
-
-int parse_number(std::string_view body, RealText& out) {
-  std::size_t i = 0;
-  bool seen_point = false;
-  std::int64_t digits_after_point = 0;
-  for (; i < body.size(); ++i) {
-    const char c = body[i];
-    if (is_digit(c)) {
-      out.digits.push_back(c);
-      if (seen_point) ++digits_after_point;
-    } else if (c == '.' && !seen_point) {
-      seen_point = true;
-    } else {
-      break;
-    }
-  }
-  if (out.digits.empty()) return status_syntax_error;  // a lone sign or point is no number
-  std::int64_t exponent = 0;
-  if (i < body.size()) {
-    const bool letter = is_exponent_letter(upper(body[i]));
-    if (letter) ++i;
-    if (i == body.size()) return status_syntax_error;  // an exponent letter without digits
-    bool exponent_negative = false;
-    if (body[i] == '+' || body[i] == '-') {
-      exponent_negative = body[i] == '-';
-      ++i;
-    } else if (!letter) {
-      return status_syntax_error;
-    }
-    if (i == body.size()) return status_syntax_error;
-    for (; i < body.size(); ++i) {
-      if (!is_digit(body[i])) return status_syntax_error;
-      exponent = add_exponent_digit(exponent, body[i]);
-    }
-    if (exponent_negative) exponent = -exponent;
-  }
-  out.exponent = exponent - digits_after_point;
-  return status_ok;
 }
 
 BinaryConversion to_binary(const RealText& text, const BinaryFormat& format) {
@@ -123,25 +56,15 @@ int store(const RealText& text, Real& target, const BinaryFormat& format,
   return status_ok;
 }
 
-bool only_sign_and_digits(std::string_view value) {
-  std::size_t i = (!value.empty() && (value[0] == '+' || value[0] == '-')) ? 1 : 0;
-  if (i == value.size()) return false;
-  for (; i < value.size(); ++i) {
-    if (!is_digit(value[i])) return false;
-  }
-  return true;
-}
-
-int convert_integer_digits(std::string_view value, std::int32_t& target) {
-  const bool negative = value[0] == '-';
-  const std::size_t first = (value[0] == '+' || value[0] == '-') ? 1 : 0;
-  const std::int64_t limit = negative ? std::int64_t{2147483648} : std::int64_t{2147483647};
+// Sign and digits alone: the exact integer, beyond the 32-bit range a conversion error.
+int convert_integer_digits(const RealText& text, std::int32_t& target) {
+  constexpr std::size_t longest = 10;  // digits of 2147483648
+  if (text.exponent != 0 || text.digits.size() > longest) return status_conversion_error;
+  const std::int64_t limit = text.negative ? std::int64_t{2147483648} : std::int64_t{2147483647};
   std::int64_t magnitude = 0;
-  for (std::size_t i = first; i < value.size(); ++i) {
-    magnitude = magnitude * 10 + (value[i] - '0');
-    if (magnitude > limit) return status_conversion_error;
-  }
-  target = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  for (const char c : text.digits) magnitude = magnitude * 10 + (c - '0');
+  if (magnitude > limit) return status_conversion_error;
+  target = static_cast<std::int32_t>(text.negative ? -magnitude : magnitude);
   return status_ok;
 }
 
@@ -153,24 +76,175 @@ std::int32_t truncate_to_int32(double value) {
 
 }  // namespace
 
+// ---- RealTextBuilder ----------------------------------------------------------------------------
+
+inline void RealTextBuilder::add_digit(char c) {
+  any_digit_ = true;
+  const std::size_t kept = text_.digits.size();
+  if (kept >= kept_digits) {
+    dropped_nonzero_ = dropped_nonzero_ || c != '0';
+    if (!seen_point_) ++digit_shift_;
+    return;
+  }
+  if (seen_point_) --digit_shift_;
+  if (c != '0' || kept != 0) text_.digits.push_back(c);  // leading zeros are not kept
+}
+
+void RealTextBuilder::add(char c) {
+  if (part_ == Part::mantissa && is_digit(c)) return add_digit(c);  // the common case first
+  switch (part_) {
+    case Part::start:
+      add_at_start(c);
+      break;
+    case Part::after_sign:
+      add_after_sign(c);
+      break;
+    case Part::mantissa:
+      add_to_mantissa(c);
+      break;
+    case Part::exponent_letter:
+    case Part::exponent_sign:
+    case Part::exponent_digits:
+      add_to_exponent(c);
+      break;
+    case Part::special_word:
+    case Part::nan_payload:
+    case Part::nan_closed:
+      add_to_special(c);
+      break;
+    case Part::failed:
+      break;
+  }
+}
+
+void RealTextBuilder::fail(int status) {
+  part_ = Part::failed;
+  failure_ = status;
+}
+
+void RealTextBuilder::add_at_start(char c) {
+  part_ = Part::after_sign;
+  if (c == '+' || c == '-') {
+    text_.negative = c == '-';
+    text_.plus_sign = c == '+';
+    return;
+  }
+  add_after_sign(c);
+}
+
+// The first character of the body decides between a number and an infinity or NaN word.
+void RealTextBuilder::add_after_sign(char c) {
+  const char letter = upper(c);
+  if (letter == 'I' || letter == 'N') {
+    part_ = Part::special_word;
+    special_word_ = letter == 'I' ? "INFINITY" : "NAN";
+    special_matched_ = 1;
+    return;
+  }
+  if (!is_digit(c) && c != '.') return fail(status_syntax_error);
+  part_ = Part::mantissa;
+  add_to_mantissa(c);
+}
+
+void RealTextBuilder::add_to_mantissa(char c) {
+  if (is_digit(c)) return add_digit(c);
+  if (c == '.' && !seen_point_) {
+    seen_point_ = true;
+    return;
+  }
+  if (!any_digit_) return fail(status_syntax_error);  // a lone sign or point is no number
+  if (is_exponent_letter(upper(c))) {
+    part_ = Part::exponent_letter;
+  } else if (c == '+' || c == '-') {
+    part_ = Part::exponent_sign;
+    exponent_negative_ = c == '-';
+  } else {
+    fail(status_syntax_error);
+  }
+}
+
+// An exponent: a letter then an optional sign, or a bare sign; then at least one digit.
+void RealTextBuilder::add_to_exponent(char c) {
+  if (is_digit(c)) {
+    part_ = Part::exponent_digits;
+    written_exponent_ = add_exponent_digit(written_exponent_, c);
+  } else if (part_ == Part::exponent_letter && (c == '+' || c == '-')) {
+    part_ = Part::exponent_sign;
+    exponent_negative_ = c == '-';
+  } else {
+    fail(status_syntax_error);
+  }
+}
+
+// "inf", "infinity", "nan" or "nan(payload)": any other text that starts with I or N is a
+// conversion error.
+void RealTextBuilder::add_to_special(char c) {
+  if (part_ == Part::special_word) {
+    if (special_matched_ < special_word_.size() && upper(c) == special_word_[special_matched_]) {
+      ++special_matched_;
+    } else if (special_word_ == "NAN" && special_matched_ == 3 && c == '(') {
+      part_ = Part::nan_payload;
+    } else {
+      fail(status_conversion_error);
+    }
+  } else if (part_ == Part::nan_payload && c == ')') {
+    part_ = Part::nan_closed;
+  } else if (part_ != Part::nan_payload || !is_nan_payload_char(c)) {
+    fail(status_conversion_error);
+  }
+}
+
+int RealTextBuilder::finish(RealText& out) {
+  const int status =
+      part_ == Part::special_word || part_ == Part::nan_payload || part_ == Part::nan_closed
+          ? finish_special()
+          : finish_number();
+  out = std::move(text_);
+  return status;
+}
+
+int RealTextBuilder::finish_number() {
+  if (part_ == Part::failed) return failure_;
+  if (part_ != Part::exponent_digits && (part_ != Part::mantissa || !any_digit_)) {
+    return status_syntax_error;  // nothing, a lone sign or point, or an exponent without digits
+  }
+  text_.only_digits = part_ == Part::mantissa && !seen_point_;
+  if (dropped_nonzero_) {
+    text_.digits.push_back('1');
+    --digit_shift_;
+  }
+  text_.exponent = (exponent_negative_ ? -written_exponent_ : written_exponent_) + digit_shift_;
+  return status_ok;
+}
+
+int RealTextBuilder::finish_special() {
+  if (part_ == Part::nan_payload) return status_conversion_error;
+  if (special_word_ == "NAN" && (special_matched_ == 3 || part_ == Part::nan_closed)) {
+    text_.form = RealText::Form::nan;
+    return status_ok;
+  }
+  if (special_word_ == "INFINITY" && (special_matched_ == 3 || special_matched_ == 8)) {
+    text_.form = RealText::Form::infinity;
+    return status_ok;
+  }
+  return status_conversion_error;
+}
+
+// ---- Conversions --------------------------------------------------------------------------------
+
 int parse_real_text(std::string_view value, RealText& out) {
-  out = RealText{};
-  std::string_view body = value;
-  if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
-    out.negative = body[0] == '-';
-    out.plus_sign = body[0] == '+';
-    body.remove_prefix(1);
-  }
-  if (!body.empty() && (upper(body[0]) == 'I' || upper(body[0]) == 'N')) {
-    return parse_special(body, out);
-  }
-  return parse_number(body, out);
+  RealTextBuilder builder;
+  for (const char c : value) builder.add(c);
+  return builder.finish(out);
 }
 
 int convert_real(std::string_view value, const ReadTarget& target) {
   RealText text;
   const int status = parse_real_text(value, text);
-  if (status != status_ok) return status;
+  return status == status_ok ? convert_real(text, target) : status;
+}
+
+int convert_real(const RealText& text, const ReadTarget& target) {
   if (auto* const* single = std::get_if<float*>(&target)) {
     return store(text, **single, binary32_format, compose_binary32);
   }
@@ -181,10 +255,15 @@ int convert_real(std::string_view value, const ReadTarget& target) {
 }
 
 int convert_integer(std::string_view value, std::int32_t& target) {
-  if (only_sign_and_digits(value)) return convert_integer_digits(value, target);
   RealText text;
   const int status = parse_real_text(value, text);
-  if (status != status_ok) return status;
+  return status == status_ok ? convert_integer(text, target) : status;
+}
+
+int convert_integer(const RealText& text, std::int32_t& target) {
+  if (text.form == RealText::Form::number && text.only_digits) {
+    return convert_integer_digits(text, target);
+  }
   // Beyond the binary64 range the value is an infinity here, which the truncation turns into the
   // out-of-range result like any other.
   target = truncate_to_int32(compose_binary64(to_binary(text, binary64_format).value));

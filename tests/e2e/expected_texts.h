@@ -13,6 +13,16 @@ inline const std::string name_lines =
 inline const std::string value_prompt = " Introdu x: ";
 inline const std::string continue_prompt = "\n\n Alt \"x\" (Y,y,/char): ";
 inline const std::string final_line = " Apasa orice tasta\n";
+inline const std::string invalid_value_line = "  Valoare invalida!\n";
+
+// The console and report text of the value 1 of kind 4.
+inline const std::string console_one =
+    " x:   1.000000    \n  111111100000000000000000000000\n"
+    "bx:00111111 10000000 00000000 00000000 ";
+inline const std::string report_one =
+    " x:   1.000000    \nbx:00111111 10000000 00000000 00000000 \n  S:0\nExp:01111111\n"
+    "  T:00000000000000000000000\n iSig:           0\n\n(E_stocat = 127;  E =0)\n"
+    "(Sig = 1.000000;  Fr = 0.500000)\n";
 
 inline std::string console_banner(int kind) {
   switch (kind) {

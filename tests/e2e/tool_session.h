@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@ struct SessionResult {
   std::string out;  // standard output
   std::string err;  // standard error
   int exit_status = -1;
+  long peak_rss_kb = 0;  // the tool's peak resident memory (ru_maxrss)
 };
 
 // A temporary working directory, removed with everything in it.
@@ -170,8 +172,10 @@ inline SessionResult run_session(std::string_view input, const ScratchDirectory&
   close(out_pipe[0]);
   close(err_pipe[0]);
   int wait_status = 0;
-  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(child, &wait_status, 0, &usage) < 0 && errno == EINTR) {
   }
+  result.peak_rss_kb = usage.ru_maxrss;
   result.exit_status =
       WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   if (under_launcher()) {
