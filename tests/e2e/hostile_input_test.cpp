@@ -197,6 +197,10 @@ TEST(HostileBytes, InTheKindAnswerAreASyntaxError) {
 // The suffix is taken byte for byte: control characters and bytes that are not UTF-8 end up in
 // the file name (only a path separator or a NUL byte is refused), and 8 bytes are kept.
 TEST(HostileBytes, InTheSuffixNameTheFileByteForByte) {
+  if (under_launcher()) {
+    GTEST_SKIP() << "POSIX file names take any byte; Windows forbids control characters and '\"' "
+                    "in them (status 73) and reads other bytes in its ANSI code page";
+  }
   struct Case {
     std::string suffix_line;
     std::string file_name;
