@@ -40,12 +40,12 @@ for target in value_text_fuzzer session_fuzzer; do
   # The session target works in its own temporary directory: every path given to it is absolute.
   (cd "$work" && TMPDIR="$work/tmp-$target" "$build/tests/fuzz/$target" \
     -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$corpus") >"$log" 2>&1 || status=$?
+    -dict="$repo/tests/fuzz/$corpus_name.dict" -artifact_prefix="$findings/" "$corpus") >"$log" 2>&1 || status=$?
   grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log" || true
   if ((status != 0)); then
     failed=1
-    echo "!! $target found a fault (status $status); the end of its log:"
-    tail -n 40 "$log"
+    echo "!! $target found a fault (status $status):"
+    grep -E "_fuzzer: |ERROR: |SUMMARY: " "$log" | head -n 10 || true
     reproducer=$(grep -oE "Test unit written to [^ ]+" "$log" | tail -n 1 | cut -d' ' -f5 || true)
     echo "!! reproducer: ${reproducer:-none written; see $log}"
     echo "!! replay it with: $build/tests/fuzz/$target ${reproducer:-<file>}"
