@@ -7,6 +7,7 @@
 //   strtod, strtoflt128), and where that parser overflows to infinity the status is 64.
 // Any failed check prints what was seen to standard error and aborts.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -60,14 +61,16 @@ std::string escaped(std::string_view text) {
 
 // The first 20 bytes of the input, padded with blanks as the dialogue pads a value text.
 std::string value_text_of(const std::uint8_t* data, std::size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size < value_text_length ? size : 20);
+  std::string text(reinterpret_cast<const char*>(data), std::min(size, value_text_length));
   text.resize(value_text_length, ' ');
   return text;
 }
 
+// The position after the digits that start at i; count is how many there are.
 std::size_t skip_digits(std::string_view s, std::size_t i, std::size_t& count) {
-  count = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++count;
+  const std::size_t start = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  count = i - start;
   return i;
 }
 
@@ -179,9 +182,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status8 = check_binary64(text, plain);
   const int status16 = check_binary128(text, plain);
   // Blanks and syntax are read before any kind is involved.
-  for (int status : {status8, status16}) {
+  for (const int status : {status8, status16}) {
     if ((status == -1 || status == 59 || status4 == -1 || status4 == 59) && status != status4) {
-      fail(text, 0, "blank or syntax-error statuses differ between kinds");
+      fail(text, status == status8 ? 8 : 16,
+           "status " + std::to_string(status) + " where kind 4 gives " + std::to_string(status4) +
+               ": blanks and syntax errors do not depend on the kind");
     }
   }
   return 0;
