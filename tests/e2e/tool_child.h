@@ -26,6 +26,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace repr::e2e {
 
@@ -43,6 +44,8 @@ struct ChildSetup {
 
   std::filesystem::path directory;
   std::filesystem::path tool;
+  std::vector<std::string>
+      launcher;  // words put in front of the tool (e.g. Wine), searched in PATH
   int input = piped_stream;
   int output = piped_stream;        // standard error is always a pipe
   int terminal = -1;                // becomes the controlling terminal when >= 0
@@ -95,10 +98,14 @@ class ToolChild {
     const int input = setup.input == piped_stream ? input_pipe[0] : setup.input;
     const int output = setup.output == piped_stream ? output_pipe[1] : setup.output;
     const std::string directory = setup.directory.string();
-    const std::string tool = setup.tool.string();
+    std::vector<std::string> command = setup.launcher;
+    command.push_back(setup.tool.string());
+    std::vector<char*> arguments;
+    for (std::string& word : command) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) become_tool(setup, input, output, error_pipe[1], directory, tool);
+    if (pid_ == 0) become_tool(setup, input, output, error_pipe[1], directory, arguments.data());
     for (int fd : {input_pipe[0], output_pipe[1], error_pipe[1]}) {
       if (fd >= 0) close(fd);
     }
@@ -169,6 +176,16 @@ class ToolChild {
     }
   }
 
+  // Writes `input` to the input pipe while collecting the output streams, so that neither side
+  // waits on the other (a large input and a chatty tool), then finishes as finish() does. The
+  // input pipe is closed once all of it is written or the child stops reading it.
+  std::optional<Ending> feed_and_finish(std::string_view input, Clock::duration timeout) {
+    if (to_child_ >= 0) fcntl(to_child_, F_SETFL, fcntl(to_child_, F_GETFL) | O_NONBLOCK);
+    pending_input_ = input;
+    if (pending_input_.empty()) close_input();
+    return finish(timeout);
+  }
+
   // Reads the piped streams to their end and reaps the child; nothing when that takes longer
   // than `timeout` (the child is then killed by the destructor).
   std::optional<Ending> finish(Clock::duration timeout) {
@@ -177,6 +194,7 @@ class ToolChild {
       if (Clock::now() >= deadline) return std::nullopt;
       collect(deadline);
     }
+    if (!pending_input_.empty()) stop_feeding();
     for (;;) {
       int wait_status = 0;
       rusage usage{};
@@ -200,14 +218,34 @@ class ToolChild {
     return count;
   }
 
-  // Reads what is ready on the output pipes, waiting at most until `deadline`; false on timeout.
+  void stop_feeding() {
+    pending_input_ = {};
+    close_input();
+  }
+
+  // Writes what the input pipe takes of the input still pending.
+  void feed() {
+    const ssize_t n = write(to_child_, pending_input_.data(), pending_input_.size());
+    if (n > 0) {
+      pending_input_.remove_prefix(static_cast<std::size_t>(n));
+      if (pending_input_.empty()) close_input();
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      stop_feeding();  // the child no longer reads its input
+    }
+  }
+
+  // Reads what is ready on the output pipes, and feeds pending input, waiting at most until
+  // `deadline`; false on timeout. A closed stream has descriptor -1, which poll leaves out.
   bool collect(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd fds[2] = {{from_out_, POLLIN, 0}, {from_err_, POLLIN, 0}};
-    const int ready = poll(fds, 2, static_cast<int>(left > 0 ? left : 0));
+    pollfd fds[3] = {{from_out_, POLLIN, 0},
+                     {from_err_, POLLIN, 0},
+                     {pending_input_.empty() ? -1 : to_child_, POLLOUT, 0}};
+    const int ready = poll(fds, 3, static_cast<int>(left > 0 ? left : 0));
     if (ready < 0 && errno == EINTR) return true;
     if (ready <= 0) return false;
+    if ((fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) feed();
     int* const ends[2] = {&from_out_, &from_err_};
     std::string* const texts[2] = {&out_, &err_};
     for (int i = 0; i < 2; ++i) {
@@ -226,7 +264,7 @@ class ToolChild {
 
   // In the forked child: a shell's foreground command in a new session, then the tool.
   [[noreturn]] static void become_tool(const ChildSetup& setup, int input, int output, int error,
-                                       const std::string& directory, const std::string& tool) {
+                                       const std::string& directory, char* const* arguments) {
     if (setsid() < 0) _exit(126);
     if (setup.terminal >= 0 && ioctl(setup.terminal, TIOCSCTTY, 0) != 0) _exit(126);
     // Dispositions and the signal mask survive exec: give the tool the defaults a shell gives.
@@ -259,7 +297,7 @@ class ToolChild {
       [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
       _exit(user_refused_status);
     }
-    execl(tool.c_str(), tool.c_str(), static_cast<char*>(nullptr));
+    execvp(arguments[0], arguments);
     _exit(127);
   }
 
@@ -267,6 +305,7 @@ class ToolChild {
   int to_child_ = -1;
   int from_out_ = -1;
   int from_err_ = -1;
+  std::string_view pending_input_;  // what feed_and_finish still has to write
   std::string out_;
   std::string err_;
 };
