@@ -13,12 +13,6 @@
 namespace repr::e2e {
 namespace {
 
-// The report text of the value 1 of kind 4.
-const std::string report_one =
-    " x:   1.000000    \nbx:00111111 10000000 00000000 00000000 \n  S:0\nExp:01111111\n"
-    "  T:00000000000000000000000\n iSig:           0\n\n(E_stocat = 127;  E =0)\n"
-    "(Sig = 1.000000;  Fr = 0.500000)\n";
-
 struct InputCase {
   const char* name;
   std::string input;
