@@ -21,8 +21,8 @@ struct RealText {
   Form form = Form::number;
   bool negative = false;
   bool plus_sign = false;  // written with a leading "+"
-  bool only_digits =
-      false;  // number: written as digits alone (after the sign), no point or exponent
+  // Number: written as digits alone (after the sign), with no point and no exponent.
+  bool only_digits = false;
   // Number: the significant digits written, leading zeros left out (empty for zero). A long number
   // keeps only its first RealTextBuilder::kept_digits digits, followed by one "1" when any digit
   // dropped after them is not zero.
