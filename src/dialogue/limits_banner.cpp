@@ -1,8 +1,8 @@
 #include "dialogue/limits_banner.h"
 
-#include <bit>
 #include <cstdint>
 
+#include "numeric/bit_cast.h"
 #include "text/format_io.h"
 
 namespace repr {
@@ -23,9 +23,9 @@ struct Banner {
 Banner banner_of(RealKind kind) {
   switch (kind) {
     case 8:
-      return {std::bit_cast<double>(std::uint64_t{0x7FEFFFFFFFFFFFFF}),
-              std::bit_cast<double>(std::uint64_t{0x0010000000000000}),
-              std::bit_cast<double>(std::uint64_t{0x0000000000000001}),
+      return {bit_cast<double>(std::uint64_t{0x7FEFFFFFFFFFFFFF}),
+              bit_cast<double>(std::uint64_t{0x0010000000000000}),
+              bit_cast<double>(std::uint64_t{0x0000000000000001}),
               "(A, 1P, D13.3)"_fmt,
               "(A, 1P, D13.3, TR4, 1P, D11.3, A, /)"_fmt,
               "(A, 1P, D13.3, T53, A, I5)"_fmt,
@@ -40,9 +40,9 @@ Banner banner_of(RealKind kind) {
               "(A, 1P, D13.3, T53, A, I6)"_fmt,
               "(A, 1P, D13.3, TR4, 1P, D11.3, A, T53, A, I6, /)"_fmt};
     default:
-      return {std::bit_cast<float>(std::uint32_t{0x7F7FFFFF}),
-              std::bit_cast<float>(std::uint32_t{0x00800000}),
-              std::bit_cast<float>(std::uint32_t{0x00000001}),
+      return {bit_cast<float>(std::uint32_t{0x7F7FFFFF}),
+              bit_cast<float>(std::uint32_t{0x00800000}),
+              bit_cast<float>(std::uint32_t{0x00000001}),
               "(A, 1P, E11.3)"_fmt,
               "(A, 1P, E11.3, TR4, 1P, E11.3, A, /)"_fmt,
               "(A, 1P, E11.3, T49, A, I4)"_fmt,

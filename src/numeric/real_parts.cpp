@@ -1,6 +1,6 @@
 #include "numeric/real_parts.h"
 
-#include <bit>
+#include "numeric/bit_cast.h"
 
 namespace repr {
 
@@ -87,13 +87,13 @@ Encoding to_encoding(const RealParts& parts, const BinaryFormat& format) {
 }  // namespace
 
 RealParts decompose(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bit_cast<std::uint32_t>(value);
   const Encoding encoding{(bits >> 31) != 0, (bits >> 23) & 0xFFu, Uint128{0, bits & 0x7FFFFFu}};
   return to_parts(encoding, binary32_format);
 }
 
 RealParts decompose(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = bit_cast<std::uint64_t>(value);
   const Encoding encoding{(bits >> 63) != 0, static_cast<std::uint32_t>((bits >> 52) & 0x7FFu),
                           Uint128{0, bits & 0xFFFFFFFFFFFFFu}};
   return to_parts(encoding, binary64_format);
@@ -111,7 +111,7 @@ float compose_binary32(const RealParts& parts) {
   const std::uint32_t bits = (encoding.negative ? 0x80000000u : 0u) |
                              (encoding.biased_exponent << 23) |
                              static_cast<std::uint32_t>(encoding.fraction.low);
-  return std::bit_cast<float>(bits);
+  return bit_cast<float>(bits);
 }
 
 double compose_binary64(const RealParts& parts) {
@@ -119,7 +119,7 @@ double compose_binary64(const RealParts& parts) {
   const std::uint64_t bits = (encoding.negative ? std::uint64_t{1} << 63 : 0u) |
                              (std::uint64_t{encoding.biased_exponent} << 52) |
                              encoding.fraction.low;
-  return std::bit_cast<double>(bits);
+  return bit_cast<double>(bits);
 }
 
 Binary128 compose_binary128(const RealParts& parts) {

@@ -1,6 +1,6 @@
 #include "text/fields.h"
 
-#include <bit>
+#include "numeric/bit_cast.h"
 
 namespace repr {
 
@@ -40,10 +40,10 @@ struct StorageBits {
 
 StorageBits storage_bits(const RealValue& value) {
   if (const auto* single = std::get_if<float>(&value)) {
-    return {0, std::bit_cast<std::uint32_t>(*single), 32};
+    return {0, bit_cast<std::uint32_t>(*single), 32};
   }
   if (const auto* dbl = std::get_if<double>(&value)) {
-    return {0, std::bit_cast<std::uint64_t>(*dbl), 64};
+    return {0, bit_cast<std::uint64_t>(*dbl), 64};
   }
   const auto& quad = std::get<Binary128>(value);
   return {quad.high, quad.low, 128};
