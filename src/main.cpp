@@ -5,12 +5,13 @@
 #include "text/fatal_io_error.h"
 
 int main() {
-  repr::prepare_console();
+  const repr::ConsoleStreams console = repr::prepare_console();
   try {
-    repr::run_dialogue();
+    repr::run_dialogue(console.input, console.output, repr::wait_for_key_press);
   } catch (const repr::FatalIoError& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "repr: %s\n", error.what());
+    std::fflush(console.output);
+    std::fprintf(console.error, "repr: %s\n", error.what());
+    std::fflush(console.error);
     return error.status();
   }
   return repr::exit_normal;

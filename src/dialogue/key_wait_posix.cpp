@@ -115,7 +115,9 @@ void end_wait(int terminal) {
 
 }  // namespace
 
-void prepare_console() {}
+ConsoleStreams prepare_console() {
+  return {stdin, stdout, stderr};
+}
 
 void wait_for_key_press() {
   const int terminal = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);

@@ -46,8 +46,9 @@ void wait_for_ending_record(HANDLE console_input) {
 // Text mode would end the input at a 0x1A byte and fold CR LF before the tool's reader sees it;
 // the reader handles line ends itself, the same on every platform. Standard output keeps text
 // mode, so console lines end the way the platform's do.
-void prepare_console() {
+ConsoleStreams prepare_console() {
   _setmode(_fileno(stdin), _O_BINARY);
+  return {stdin, stdout, stderr};
 }
 
 void wait_for_key_press() {
