@@ -1,0 +1,24 @@
+// The three functions through which the tool's console reaches the page's terminal in a browser
+// (src/dialogue/key_wait_web.cpp declares them). The page passes an object `reprConsole` to the
+// module factory:
+//   read(capacity)  -> Promise<Uint8Array>  typed input, at most `capacity` bytes; empty at its end
+//   write(stream, bytes)                     output (1) or error (2) bytes, shown in the terminal
+//   waitForKey()    -> Promise               settles on a key press that ends the final wait
+// A read and the key wait suspend the program (Asyncify) until their promise settles.
+mergeInto(LibraryManager.library, {
+  repr_console_read: function (buffer, capacity) {
+    return Asyncify.handleAsync(async function () {
+      const bytes = await Module['reprConsole'].read(capacity);
+      HEAPU8.set(bytes, buffer);
+      return bytes.length;
+    });
+  },
+  repr_console_write: function (stream, bytes, count) {
+    Module['reprConsole'].write(stream, HEAPU8.slice(bytes, bytes + count));
+  },
+  repr_console_wait_for_key: function () {
+    return Asyncify.handleAsync(function () {
+      return Module['reprConsole'].waitForKey();
+    });
+  },
+});
