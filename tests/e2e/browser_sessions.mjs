@@ -4,11 +4,11 @@
 //
 // Each session of the table is typed into the page's terminal one key at a time, each line only
 // once the tool waits for it. Then the terminal's text (trailing blanks aside), the downloaded
-// report file (byte for byte) and the exit status are compared with what the console tool gives
-// for the same keys: the golden files of tests/e2e/golden/, or else the console tool itself
-// (--tool), run on the same input without a terminal. All sessions but the one-file page run in
-// one page, one after the other through its "New session" button. Needs web/node_modules
-// (playwright-core) and Chromium at /usr/bin/chromium.
+// report file (byte for byte; none offered where none is written) and the exit status are compared
+// with what the console tool gives for the same keys: the golden files of tests/e2e/golden/, or
+// else the console tool itself (--tool), run on the same input without a terminal. All sessions
+// but the one-file page run in one page, one after the other through its "New session" button.
+// Needs web/node_modules (playwright-core) and Chromium at /usr/bin/chromium.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -58,6 +58,7 @@ const sessions = [
     end: 'exit',
   },
   { name: 'Ctrl-C at the continue prompt', steps: ['4\n', '\n', '0.1\n', ctrlC], end: 'interrupt' },
+  { name: 'a suffix that names no file here', steps: ['4\n', 'a/b\n'], end: 'exit' },
   {
     name: 'one-file page from disk',
     golden: 'kind8_two_values',
@@ -173,13 +174,13 @@ function consoleToolExpectation(session, tool) {
       input: Buffer.from(consoleInput(session.steps), 'utf8'),
     });
     const reports = fs.readdirSync(directory).filter((name) => /^Repr(-.*)?\.rez$/.test(name));
-    if (reports.length !== 1) throw new Error(`the console tool left ${reports.length} report files`);
+    if (reports.length > 1) throw new Error(`the console tool left ${reports.length} report files`);
     return {
       steps: session.steps,
       output: run.stdout.toString('utf8'),
       error: session.end === 'interrupt' ? '' : run.stderr.toString('utf8'),
-      reportName: reports[0],
-      report: fs.readFileSync(path.join(directory, reports[0])),
+      reportName: reports.length > 0 ? reports[0] : null,
+      report: reports.length > 0 ? fs.readFileSync(path.join(directory, reports[0])) : null,
       status: session.end === 'interrupt' ? null : run.status,
     };
   } finally {
@@ -188,7 +189,12 @@ function consoleToolExpectation(session, tool) {
 }
 
 function serve(site) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+  const types = {
+    '.html': 'text/html',
+    '.js': 'text/javascript',
+    '.css': 'text/css',
+    '.wasm': 'application/wasm',
+  };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(site, name === '/' ? 'index.html' : name);
@@ -249,7 +255,9 @@ async function runSession(page, session, expected, options) {
     await waitingFor(page, 'key');
     await page.keyboard.press('Shift');
     await page.waitForTimeout(300);
-    if (await page.evaluate(() => window.reprPage.ended)) faults.push('Shift alone ended the key wait');
+    if (await page.evaluate(() => window.reprPage.ended)) {
+      faults.push('Shift alone ended the key wait');
+    }
     await page.keyboard.press('x');
   }
   await page.waitForFunction(() => window.reprPage.ended, null, { timeout: 20000 });
@@ -257,9 +265,15 @@ async function runSession(page, session, expected, options) {
 
   const shown = normalised(await shownText(page));
   const wanted = normalised(terminalText(expected.output, echoes(expected.steps)) + expected.error);
-  if (shown !== wanted) faults.push(`terminal differs:\n--- shown\n${shown}\n--- expected\n${wanted}`);
+  if (shown !== wanted) {
+    faults.push(`terminal differs:\n--- shown\n${shown}\n--- expected\n${wanted}`);
+  }
   const status = await page.evaluate(() => window.reprPage.exitStatus);
   if (status !== expected.status) faults.push(`exit status ${status}, expected ${expected.status}`);
+  if (expected.report === null) {
+    if (await page.isVisible('#report')) faults.push('a report is offered where none was written');
+    return faults;
+  }
   const report = await downloadedReport(page);
   if (report.name !== expected.reportName) {
     faults.push(`report offered as ${report.name}, expected ${expected.reportName}`);
@@ -282,7 +296,10 @@ async function main() {
   let passed = 0;
   let failed = 0;
   try {
-    const context = await browser.newContext({ viewport: { width: 1100, height: 760 }, acceptDownloads: true });
+    const context = await browser.newContext({
+      viewport: { width: 1100, height: 760 },
+      acceptDownloads: true,
+    });
     const served = await context.newPage();
     const started = Date.now();
     await served.goto(address);
@@ -300,7 +317,9 @@ async function main() {
         await page.click('#new-session');
       }
       if (session.page !== 'file') first = false;
-      const expected = session.golden ? goldenExpectation(session) : consoleToolExpectation(session, options.tool);
+      const expected = session.golden
+        ? goldenExpectation(session)
+        : consoleToolExpectation(session, options.tool);
       let faults;
       try {
         faults = await runSession(page, session, expected, options);
