@@ -161,7 +161,7 @@
       try {
         this.module = await createRepr({ reprConsole });
         if (this.ended) return;
-        this.view.showStatus('running');
+        this.view.showStatus('Session running.');
         const status = await this.module.ccall('main', 'number', [], [], { async: true });
         this.exitStatus = status;
         this.end(`ended, exit status ${status}`);
