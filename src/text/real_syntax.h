@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/decimal_conversion.h"
 #include "text/items.h"
 
 namespace repr {
@@ -37,11 +38,12 @@ struct RealText {
 // taken in either case.
 class RealTextBuilder {
  public:
-  // Significant digits kept. Every midpoint between two neighbouring binary128 values (the only
-  // values where rounding changes) has fewer significant digits (about 11,550 at most), so a number
-  // cut after these digits rounds like the whole number as long as one nonzero digit stands for
-  // whatever nonzero digits were dropped.
-  static constexpr std::size_t kept_digits = 12000;
+  // Significant digits kept: at least as many as any midpoint between two neighbouring values of
+  // the widest format has (11,564), so that a number cut after them rounds like the whole number
+  // as long as one nonzero digit stands for whatever nonzero digits were dropped. The margin of
+  // 16 digits costs nothing but memory and guards the bound against an error by a digit or two.
+  static constexpr std::size_t kept_digits =
+      static_cast<std::size_t>(max_midpoint_digits(widest_format)) + 16;
 
   void add(char c);
   // Once every character is added: status_ok, status_syntax_error for a character that no number
