@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "numeric/bit_cast.h"
+#include "numeric/assert.h"
+#include "numeric/real_parts.h"
 #include "text/format_io.h"
 
 namespace repr {
@@ -20,34 +21,50 @@ struct Banner {
   LineFormat report_xmin;
 };
 
+// The limits of a format in the neutral view.
+RealParts largest_finite(const BinaryFormat& format) {
+  return RealParts{false, RealClass::normal, low_mask(format.precision),
+                   format.max_exponent - (format.precision - 1)};
+}
+
+RealParts smallest_normal(const BinaryFormat& format) {
+  return RealParts{false, RealClass::normal, power_of_two(format.precision - 1),
+                   format.subnormal_exponent()};
+}
+
+RealParts smallest_subnormal(const BinaryFormat& format) {
+  return RealParts{false, RealClass::subnormal, Uint128{0, 1}, format.subnormal_exponent()};
+}
+
 Banner banner_of(RealKind kind) {
   switch (kind) {
-    case 8:
-      return {bit_cast<double>(std::uint64_t{0x7FEFFFFFFFFFFFFF}),
-              bit_cast<double>(std::uint64_t{0x0010000000000000}),
-              bit_cast<double>(std::uint64_t{0x0000000000000001}),
-              "(A, 1P, D13.3)"_fmt,
-              "(A, 1P, D13.3, TR4, 1P, D11.3, A, /)"_fmt,
-              "(A, 1P, D13.3, T53, A, I5)"_fmt,
-              "(A, 1P, D13.3, TR4, 1P, D11.3, A, T53, A, I5, /)"_fmt};
-    case 16:
-      // The smallest subnormal is computed: 2^-16494 is exactly the pattern 00...01.
-      return {Binary128{0x7FFEFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF},
-              Binary128{0x0001000000000000, 0},
-              b128_pow_int(b128_two, -16494),
-              "(A, 1P, D13.3)"_fmt,
-              "(A, 1P, D13.3, TR4, 1P, D11.3, A, /)"_fmt,
-              "(A, 1P, D13.3, T53, A, I6)"_fmt,
-              "(A, 1P, D13.3, TR4, 1P, D11.3, A, T53, A, I6, /)"_fmt};
-    default:
-      return {bit_cast<float>(std::uint32_t{0x7F7FFFFF}),
-              bit_cast<float>(std::uint32_t{0x00800000}),
-              bit_cast<float>(std::uint32_t{0x00000001}),
+    case RealKind::binary32:
+      return {compose_binary32(largest_finite(binary32_format)),
+              compose_binary32(smallest_normal(binary32_format)),
+              compose_binary32(smallest_subnormal(binary32_format)),
               "(A, 1P, E11.3)"_fmt,
               "(A, 1P, E11.3, TR4, 1P, E11.3, A, /)"_fmt,
               "(A, 1P, E11.3, T49, A, I4)"_fmt,
               "(A, 1P, E11.3, TR4, 1P, E11.3, A, T49, A, I4, /)"_fmt};
+    case RealKind::binary64:
+      return {compose_binary64(largest_finite(binary64_format)),
+              compose_binary64(smallest_normal(binary64_format)),
+              compose_binary64(smallest_subnormal(binary64_format)),
+              "(A, 1P, D13.3)"_fmt,
+              "(A, 1P, D13.3, TR4, 1P, D11.3, A, /)"_fmt,
+              "(A, 1P, D13.3, T53, A, I5)"_fmt,
+              "(A, 1P, D13.3, TR4, 1P, D11.3, A, T53, A, I5, /)"_fmt};
+    case RealKind::binary128:
+      // The smallest subnormal is computed with the binary128 arithmetic: 2^-16494.
+      return {compose_binary128(largest_finite(binary128_format)),
+              compose_binary128(smallest_normal(binary128_format)),
+              b128_pow_int(b128_two, binary128_format.subnormal_exponent()),
+              "(A, 1P, D13.3)"_fmt,
+              "(A, 1P, D13.3, TR4, 1P, D11.3, A, /)"_fmt,
+              "(A, 1P, D13.3, T53, A, I6)"_fmt,
+              "(A, 1P, D13.3, TR4, 1P, D11.3, A, T53, A, I6, /)"_fmt};
   }
+  unreachable();
 }
 
 }  // namespace
@@ -69,9 +86,10 @@ void print_legend(RealKind kind, Destination& report) {
   format_write(report, "(A)"_fmt, {"  S: bit de semn"});
   format_write(report, "(A)"_fmt, {"Exp: camp exponent"});
   format_write(report, "(A, /)"_fmt, {"  T: camp semnificand"});
-  format_write(report, "(A)"_fmt,
-               {kind == 16 ? "xSig = real stocat in camp semnificand (T = real)"
-                           : "iSig = intreg stocat in camp semnificand (T = intreg)"});
+  format_write(
+      report, "(A)"_fmt,
+      {kind == RealKind::binary128 ? "xSig = real stocat in camp semnificand (T = real)"
+                                   : "iSig = intreg stocat in camp semnificand (T = intreg)"});
   format_write(report, "(/, A)"_fmt, {"(E_stocat  = exponentul cu deplasare; E = exponent;)"});
   format_write(report, "(A)"_fmt, {"(Sig = semnificand; Fr = fractia in model;)"});
   format_write(report, "(A, /)"_fmt, {std::string(63, '-')});
