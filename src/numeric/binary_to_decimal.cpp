@@ -111,7 +111,8 @@ std::string fixed_exact(const RealParts& value, const ShortInt& s, int after_poi
 
 DecimalDigits to_significant_digits(const RealParts& value, int count) {
   REPR_ASSERT(count >= 1);
-  if (!is_finite_nonzero(value)) return DecimalDigits{std::string(count, '0'), 0};
+  if (!is_finite_nonzero(value))
+    return DecimalDigits{std::string(static_cast<std::size_t>(count), '0'), 0};
   const ShortInt s = significand_of(value);
   const int estimate = decimal_estimate(value, s);
   if (count <= max_fast_output_digits) {

@@ -262,7 +262,7 @@ class ReadStatement {
       if (next_target_ == targets_.size()) return false;
       fill(item, targets_[next_target_++]);
     } else if (item.kind == DescriptorKind::tab) {
-      column_ = std::max(1, params_.count(item.first));
+      column_ = static_cast<std::size_t>(std::max(1, params_.count(item.first)));
     } else if (item.kind == DescriptorKind::tab_right) {
       column_ += static_cast<std::size_t>(params_.count(item.first));
     } else if (item.kind == DescriptorKind::slash) {
