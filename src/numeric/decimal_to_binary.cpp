@@ -84,12 +84,12 @@ std::optional<BinaryConversion> nearest_fast(std::string_view digits, std::int64
   const ShortInt x = leading_integer(digits.substr(0, taken));
   const std::int64_t scale_exponent = exponent + static_cast<std::int64_t>(digits.size() - taken);
   const ScaledValue scaled = scale(x.limbs.data(), x.size, 0, scale_exponent);
-  int error_log2 = scaled.error_log2;
+  std::optional<int> error_log2 = scaled.error_log2;
   if (taken < digits.size()) {
     // The dropped digits (not all zero) add less than 10^scale_exponent, i.e. less than W / x
     // units, below 2^(bitlen(W) - bitlen(x) + 2) even counting the error of W.
     const int dropped_log2 = bit_length(scaled.w) - x.bits + 2;
-    error_log2 = std::max(error_log2, dropped_log2) + 1;
+    error_log2 = std::max(error_log2.value_or(dropped_log2), dropped_log2) + 1;
   }
   const int p = format.precision;
   const int leading = bit_length(scaled.w) - 1 - scaled.fraction_bits;

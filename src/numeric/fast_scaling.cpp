@@ -18,13 +18,13 @@ ScaledValue scale(const limb::Limb* x, int x_size, int binary_exponent, std::int
   ScaledValue value;
   value.w = multiply(x5.limbs.data(), x5.size, power.significand.data(), power_significand_limbs);
   value.fraction_bits = -(binary_exponent + r + power.binary_exponent);
-  value.error_log2 = power.exact ? -1 : std::max(bit_length(value.w) - 256, 0);
+  if (!power.exact) value.error_log2 = std::max(bit_length(value.w) - 256, 0);
   return value;
 }
 
 void multiply_by_ten(ScaledValue& value) {
   multiply_small(value.w, 10);
-  if (value.error_log2 >= 0) value.error_log2 += 4;
+  if (value.error_log2) *value.error_log2 += 4;
 }
 
 // With an error of at most 2^g, the exact value can only be on the other side of the midpoint (bit
@@ -35,15 +35,15 @@ void multiply_by_ten(ScaledValue& value) {
 // A carry or borrow that goes on past bit shift-1 cannot change the result: it takes the exact
 // value across an integer n, to just above n when W rounds up to n, or to just below n when W
 // rounds down to n; either way the exact value is within half a unit of n and rounds to n as well.
-Decision round_decision(const WideInt& w, int shift, int error_log2) {
-  if (shift <= 0) return error_log2 < 0 ? Decision::down : Decision::undecided;
+Decision round_decision(const WideInt& w, int shift, std::optional<int> error_log2) {
+  if (shift <= 0) return !error_log2 ? Decision::down : Decision::undecided;
   const bool half = bit_at(w, shift - 1);
-  if (error_log2 < 0) {
+  if (!error_log2) {
     if (!half) return Decision::down;
     if (shift >= 2 && !bits_all(w, 0, shift - 2, false)) return Decision::up;
     return bit_at(w, shift) ? Decision::up : Decision::down;
   }
-  const int from = error_log2 + 1;
+  const int from = *error_log2 + 1;
   const int to = shift - 2;
   if (from > to || bits_all(w, from, to, !half)) return Decision::undecided;
   return half ? Decision::up : Decision::down;

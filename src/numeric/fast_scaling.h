@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "numeric/wide_int.h"
 
@@ -19,12 +20,12 @@ namespace repr {
 // i.e. unless W is within the error bound of it; those rare cases (and exact ties when P is not
 // exact) go to the exact path.
 
-// W approximates the exact scaled value times 2^fraction_bits within 2^error_log2 (exact when
-// error_log2 < 0).
+// W approximates the exact scaled value times 2^fraction_bits within 2^error_log2; no error_log2
+// when W is exact.
 struct ScaledValue {
   WideInt w;
   int fraction_bits = 0;
-  int error_log2 = -1;
+  std::optional<int> error_log2;
 };
 
 // x * 2^binary_exponent * 10^k as a ScaledValue (fraction_bits may be negative for huge values),
@@ -38,7 +39,7 @@ void multiply_by_ten(ScaledValue& value);
 enum class Decision { down, up, undecided };
 
 // Whether W / 2^shift rounds down or up (to nearest, ties to even) for every value within the
-// error bound of W.
-Decision round_decision(const WideInt& w, int shift, int error_log2);
+// error bound of W (none: W is exact).
+Decision round_decision(const WideInt& w, int shift, std::optional<int> error_log2);
 
 }  // namespace repr

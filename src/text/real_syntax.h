@@ -6,15 +6,17 @@
 #include <string_view>
 
 #include "numeric/decimal_conversion.h"
+#include "text/fatal_io_error.h"
 #include "text/items.h"
 
 namespace repr {
 
-// Statuses of a free-form read that asks for one.
+// Statuses of a free-form read that asks for one. An error's status is the number of the read
+// error itself, the exit status of a run that it stops.
 inline constexpr int status_ok = 0;
 inline constexpr int status_end_of_source = -1;
-inline constexpr int status_syntax_error = 59;
-inline constexpr int status_conversion_error = 64;
+inline constexpr int status_syntax_error = exit_syntax_error;
+inline constexpr int status_conversion_error = exit_conversion_error;
 
 // A real value as written in free form, before it is converted to a kind.
 struct RealText {

@@ -1,6 +1,5 @@
 #include "text/render_real.h"
 
-#include <bit>
 #include <cstdlib>
 
 #include "numeric/decimal_conversion.h"
@@ -72,15 +71,10 @@ std::string exponent_form(const RealParts& parts, char letter, int w, int d, int
   return right_justified(text, w);
 }
 
-int bit_length(const Uint128& value) {
-  return static_cast<int>(value.high != 0 ? 64 + std::bit_width(value.high)
-                                          : std::bit_width(value.low));
-}
-
 // True when the integer part of |value| * 10^k certainly has more than w digits, so that the
 // fixed-point field overflows whatever its digits; it spares converting huge values.
 bool certainly_too_wide(const RealParts& parts, int w, int k) {
-  const long top_bit = bit_length(parts.significand) - 1L + parts.exponent;
+  const long top_bit = bit_width(parts.significand) - 1L + parts.exponent;
   if (top_bit < 0) return false;
   // 30102/100000 is just below log10(2), so this is a lower bound on the digits of 2^top_bit.
   const long integer_digits = top_bit * 30102L / 100000L + 1 + k;
