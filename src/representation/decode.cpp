@@ -74,11 +74,8 @@ constexpr int t_high_piece = std::numeric_limits<std::int64_t>::digits;
 constexpr int t_low_piece = binary128_layout.tBits - t_high_piece;
 static_assert(t_high_piece == 63 && t_low_piece == 49);
 
-// 2^49, the weight of the high piece: sign bit 0, significand field 0, stored exponent 49 + bias
-// (the high storage word holds the exponent field above the top 48 bits of the significand field).
-constexpr Binary128 low_piece_scale{static_cast<std::uint64_t>(binary128_layout.bias + t_low_piece)
-                                        << (binary128_layout.tBits - 64),
-                                    0};
+// 2^49, the weight of the high piece.
+constexpr Binary128 low_piece_scale = b128_power_of_two(t_low_piece);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "text/fields.h"
 
+#include "numeric/assert.h"
 #include "numeric/bit_cast.h"
 
 namespace repr {
@@ -10,6 +11,7 @@ std::string_view without_trailing_blanks(std::string_view text) {
 }
 
 std::string right_justified(std::string_view text, int w) {
+  REPR_ASSERT(w >= 0);
   const auto width = static_cast<std::size_t>(w);
   if (text.size() > width) return std::string(width, '*');
   std::string field(width - text.size(), ' ');
@@ -18,6 +20,7 @@ std::string right_justified(std::string_view text, int w) {
 }
 
 std::string integer_field(std::int64_t value, int w) {
+  REPR_ASSERT(w >= 0);
   // Work on the magnitude as unsigned so that the most negative value is exact.
   std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -52,6 +55,7 @@ StorageBits storage_bits(const RealValue& value) {
 }  // namespace
 
 std::string bits_field(const RealValue& value, int w, int m) {
+  REPR_ASSERT(w >= 0 && m >= 0);
   const StorageBits storage = storage_bits(value);
   const int top = bit_width(storage.bits) - 1;
   const int digit_count = top + 1 > m ? top + 1 : m;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "numeric/assert.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
 #include "text/fields.h"
@@ -103,6 +104,8 @@ std::string fixed_form(const RealParts& parts, int w, int d, int k) {
 }  // namespace
 
 std::string render_real(const RealValue& value, char letter, int w, int d, int k) {
+  REPR_ASSERT(letter == 'E' || letter == 'D' || letter == 'F');
+  REPR_ASSERT(w >= 0 && d >= 0);
   const RealParts parts = decompose(value);
   if (parts.real_class == RealClass::infinity || parts.real_class == RealClass::nan) {
     return special_field(parts, letter, w);
