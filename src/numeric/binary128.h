@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "numeric/assert.h"
 #include "numeric/binary_format.h"
 
 namespace repr {
@@ -19,6 +20,7 @@ struct Binary128 {
 // 2^n for Emin <= n <= Emax: sign bit 0, stored exponent n + bias (in the high word, above the top
 // 48 bits of the significand field), significand field 0.
 constexpr Binary128 b128_power_of_two(int n) {
+  REPR_ASSERT(n >= binary128_format.min_exponent && n <= binary128_format.max_exponent);
   return Binary128{static_cast<std::uint64_t>(n + binary128_format.bias())
                        << (binary128_format.significand_field_bits() - 64),
                    0};

@@ -1,5 +1,6 @@
 #include "numeric/real_parts.h"
 
+#include "numeric/assert.h"
 #include "numeric/bit_cast.h"
 
 namespace repr {
@@ -67,9 +68,14 @@ Encoding to_encoding(const RealParts& parts, const BinaryFormat& format) {
     case RealClass::zero:
       break;
     case RealClass::subnormal:
+      REPR_ASSERT(parts.exponent == format.subnormal_exponent());
+      REPR_ASSERT(!is_zero(parts.significand) && bit_width(parts.significand) <= fraction_bits);
       encoding.fraction = parts.significand;
       break;
     case RealClass::normal:
+      REPR_ASSERT(bit_width(parts.significand) == format.precision);
+      REPR_ASSERT(parts.exponent + fraction_bits >= format.min_exponent &&
+                  parts.exponent + fraction_bits <= format.max_exponent);
       encoding.biased_exponent =
           static_cast<std::uint32_t>(parts.exponent + format.bias() + fraction_bits);
       encoding.fraction = parts.significand & low_mask(fraction_bits);

@@ -45,7 +45,9 @@ constexpr Uint128 low_mask(int count) {
   return {0, (std::uint64_t{1} << count) - 1};
 }
 
+// Bit `position`, 0 <= position < 128.
 constexpr bool bit_is_set(Uint128 x, int position) {
+  REPR_ASSERT(position >= 0 && position < 128);
   return position >= 64 ? ((x.high >> (position - 64)) & 1) != 0 : ((x.low >> position) & 1) != 0;
 }
 
