@@ -9,10 +9,12 @@
 
 namespace repr {
 
-// floor(n * log10(2)) for |n| <= floor_log10_pow2_limit: the constant is log10(2) rounded up at
-// 2^-40, too large by less than 2^-41, so the product is too large by less than 17000 * 2^-41,
-// below 10^-8; and n * log10(2) is never within 10^-8 above an integer for 0 < |n| <= 17000
-// (tests/numeric/decimal_powers_test.cpp checks every n of the range against exact powers).
+// floor(n * log10(2)) for |n| <= floor_log10_pow2_limit: the constant is log10(2) * 2^40 rounded
+// down, so constant / 2^40 is below log10(2) by less than 2^-40 and n times it is off by less than
+// 17000 * 2^-40 < 1.6 * 10^-8; and n * log10(2) for 0 < |n| <= 17000 is never closer than
+// 2.7 * 10^-5 to an integer, so the floor is that of the true product (the shift floors negative
+// products too). tests/numeric/decimal_powers_test.cpp checks every n of the range with exact
+// powers.
 inline constexpr int floor_log10_pow2_limit = 17000;
 constexpr int floor_log10_pow2(int n) {
   return static_cast<int>((static_cast<std::int64_t>(n) * 330985980541) >> 40);
@@ -51,8 +53,9 @@ inline constexpr int power_step = 28;
 
 namespace scale_range {
 
-// The powers 10^k the fast path scales by, for every format. A finite non-zero value has its
-// leading bit at 2^g with g between the smallest subnormal's and Emax.
+// The powers 10^k the fast path scales by, for every format (the widest format's ranges hold the
+// others'). A finite non-zero value has its leading bit at 2^g with g between the smallest
+// subnormal's and Emax.
 constexpr int smallest_leading_bit = widest_format.subnormal_exponent();
 constexpr int largest_leading_bit = widest_format.max_exponent;
 // Binary to decimal, with the estimate d' = floor_log10_pow2(g) + 1: `count` significant digits
