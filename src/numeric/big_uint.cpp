@@ -317,8 +317,9 @@ void append_decimal_digits(Limb* limbs, std::size_t count, std::string& out) {
   append_limb_digits(limbs[0], out);
   limbs[0] = 0;
   for (std::size_t i = groups.size(); i-- > 0;) {
-    char buffer[9];
+    char buffer[9];  // one group of nine digits
     std::uint32_t group = groups[i];
+    REPR_ASSERT(group < nine_digits);
     for (int d = 8; d >= 0; --d) {
       buffer[d] = static_cast<char>('0' + group % 10);
       group /= 10;
