@@ -60,7 +60,8 @@ std::vector<T> random_values(std::uint64_t seed) {
 std::vector<Binary128> binary128_band(int band) {
   if (band == 0) return binary128_values(42, 0, 0x7FFF);
   const unsigned width = 0x7FFF / 8;
-  return binary128_values(42 + static_cast<unsigned>(band), width * (band - 1), width * band);
+  return binary128_values(42 + static_cast<unsigned>(band), width * static_cast<unsigned>(band - 1),
+                          width * static_cast<unsigned>(band));
 }
 
 // ---- binary128 rendering ----

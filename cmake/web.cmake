@@ -53,6 +53,7 @@ repr_web_tool(repr)
 # The same tool with its WebAssembly inside the script, for the one-file page.
 add_executable(repr_single_file src/main.cpp)
 target_link_libraries(repr_single_file PRIVATE repr_core)
+repr_warnings(repr_single_file)
 repr_web_tool(repr_single_file -sSINGLE_FILE)
 
 set(REPR_PAGE_FILES ${REPR_WEB_DIR}/index.html ${REPR_WEB_DIR}/style.css ${REPR_WEB_DIR}/app.js

@@ -1,5 +1,6 @@
 #include "dialogue/enter_value.h"
 
+#include "numeric/assert.h"
 #include "text/fields.h"
 #include "text/format_io.h"
 #include "text/free_form.h"
@@ -10,13 +11,14 @@ namespace {
 
 ReadTarget member_target(RealKind kind, KindValues& x) {
   switch (kind) {
-    case 8:
-      return &x.x8;
-    case 16:
-      return &x.x16;
-    default:
+    case RealKind::binary32:
       return &x.x4;
+    case RealKind::binary64:
+      return &x.x8;
+    case RealKind::binary128:
+      return &x.x16;
   }
+  unreachable();
 }
 
 }  // namespace

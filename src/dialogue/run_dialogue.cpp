@@ -18,10 +18,8 @@ namespace {
 
 // The state of one run.
 struct RunState {
-  // Outside 4, 8 and 16, so that an answer that gives no value takes the invalid-kind path.
-  RealKind kind = 0;
+  RealKind kind = RealKind::binary32;
   std::string C = std::string(8, ' ');
-  std::string report_name = std::string(100, ' ');
   std::string kind_text = std::string(1, ' ');
   KindValues x;
   // Blanks: a first answer that gives no value converts to "no value" and shows x = 1.
@@ -32,9 +30,13 @@ struct RunState {
 
 void ask_kind(RunState& state, CharSource& input, Destination& console) {
   format_write(console, "(A, $)"_fmt, {" REAL(kind). Introdu \"kind\" (4;8;16): "});
-  free_read(input, &state.kind, OnFailure::stop_run);
-  if (state.kind != 4 && state.kind != 8 && state.kind != 16) {
-    state.kind = 4;
+  // Outside 4, 8 and 16, so that an answer that gives no value takes the invalid-kind path.
+  std::int32_t answer = 0;
+  free_read(input, &answer, OnFailure::stop_run);
+  if (const std::optional<RealKind> kind = real_kind(answer)) {
+    state.kind = *kind;
+  } else {
+    state.kind = RealKind::binary32;
     free_write(console, {" \"kind\" invalid!"});
     free_write(console, {" S-a luat kind =4."});
   }
@@ -47,12 +49,9 @@ void ask_suffix(RunState& state, CharSource& input, Destination& console) {
 }
 
 // "Repr.rez" for a blank suffix, else "Repr-" + the suffix without its trailing blanks + ".rez".
-std::string report_file_name(RunState& state) {
+std::string report_file_name(const RunState& state) {
   const std::string_view suffix = without_trailing_blanks(state.C);
-  std::string name = suffix.empty() ? "Repr.rez" : "Repr-" + std::string(suffix) + ".rez";
-  state.report_name = name;
-  state.report_name.resize(100, ' ');
-  return name;
+  return suffix.empty() ? "Repr.rez" : "Repr-" + std::string(suffix) + ".rez";
 }
 
 // The report file always lands in the current directory: a name holding a path separator or a NUL
@@ -68,8 +67,9 @@ StreamOutput open_report(const std::string& name) {
 
 void write_title(RunState& state, Destination& report) {
   format_write(report, "(A)"_fmt, {" Reprezentarea numerelor reale"});
-  if (state.kind < 16) {
-    format_write(state.kind_text, "(I1)"_fmt, {state.kind});
+  // The kind's number in a one-character text: the two-digit 16 is written out.
+  if (state.kind != RealKind::binary128) {
+    format_write(state.kind_text, "(I1)"_fmt, {static_cast<std::int32_t>(state.kind)});
     format_write(report, "(A, /)"_fmt, {" Tipul: REAL(" + state.kind_text + ")"});
   } else {
     format_write(report, "(A, /)"_fmt, {" Tipul: REAL(16)"});

@@ -4,6 +4,8 @@
 #include <bit>
 #include <utility>
 
+#include "numeric/assert.h"
+
 namespace repr {
 
 using limb::Limb;
@@ -71,6 +73,7 @@ void BigUint::add(const BigUint& addend) {
 }
 
 void BigUint::subtract(const BigUint& subtrahend) {
+  REPR_ASSERT(compare(*this, subtrahend) >= 0);
   Limb borrow = 0;
   for (std::size_t i = 0; i < limbs_.size(); ++i) {
     limbs_[i] = limb::sub_borrow(limbs_[i], subtrahend.limb(i), borrow);
@@ -113,6 +116,7 @@ void BigUint::shift_right(std::size_t bits) {
 }
 
 Limb BigUint::divide_small(Limb divisor) {
+  REPR_ASSERT(divisor != 0);
   Limb remainder = 0;
   for (std::size_t i = limbs_.size(); i-- > 0;) {
     limbs_[i] = limb::divide(remainder, limbs_[i], divisor, remainder);
@@ -193,6 +197,7 @@ BigUint BigUint::from_decimal(std::string_view digits) {
 }
 
 BigUint::Division BigUint::divide(const BigUint& dividend, const BigUint& divisor) {
+  REPR_ASSERT(!divisor.is_zero());
   if (compare(dividend, divisor) < 0) return {BigUint(), dividend};
   if (divisor.limbs_.size() == 1) {
     Division result{dividend, BigUint()};
@@ -283,9 +288,10 @@ Limb divide_by_nine_digits(Limb* limbs, std::size_t count) {
 }
 
 void append_limb_digits(Limb value, std::string& out) {
-  char buffer[20];
+  char buffer[20];  // the digits of 2^64 - 1
   int length = 0;
   do {
+    REPR_ASSERT(length < static_cast<int>(sizeof buffer));
     buffer[length++] = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
@@ -311,8 +317,9 @@ void append_decimal_digits(Limb* limbs, std::size_t count, std::string& out) {
   append_limb_digits(limbs[0], out);
   limbs[0] = 0;
   for (std::size_t i = groups.size(); i-- > 0;) {
-    char buffer[9];
+    char buffer[9];  // one group of nine digits
     std::uint32_t group = groups[i];
+    REPR_ASSERT(group < nine_digits);
     for (int d = 8; d >= 0; --d) {
       buffer[d] = static_cast<char>('0' + group % 10);
       group /= 10;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "numeric/assert.h"
+#include "numeric/binary_format.h"
+
 namespace repr {
 
 // An IEEE 754 binary128 value held as its 128 storage bits: sign bit, 15-bit exponent field
@@ -14,8 +17,18 @@ struct Binary128 {
   friend constexpr bool operator==(const Binary128&, const Binary128&) = default;
 };
 
-inline constexpr Binary128 b128_one{0x3FFF000000000000u, 0};
-inline constexpr Binary128 b128_two{0x4000000000000000u, 0};
+// 2^n for Emin <= n <= Emax: sign bit 0, stored exponent n + bias (in the high word, above the top
+// 48 bits of the significand field), significand field 0.
+constexpr Binary128 b128_power_of_two(int n) {
+  REPR_ASSERT(n >= binary128_format.min_exponent && n <= binary128_format.max_exponent);
+  return Binary128{static_cast<std::uint64_t>(n + binary128_format.bias())
+                       << (binary128_format.significand_field_bits() - 64),
+                   0};
+}
+
+inline constexpr Binary128 b128_one = b128_power_of_two(0);
+inline constexpr Binary128 b128_two = b128_power_of_two(1);
+static_assert(b128_one == Binary128{0x3FFF000000000000u, 0});
 
 // Exact conversion of a signed 64-bit integer (every such integer fits in 113 bits); 0 gives +0.
 Binary128 b128_from_int64(std::int64_t n);

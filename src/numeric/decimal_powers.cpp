@@ -1,7 +1,9 @@
 #include "numeric/decimal_powers.h"
 
+#include <limits>
 #include <vector>
 
+#include "numeric/assert.h"
 #include "numeric/big_uint.h"
 
 namespace repr {
@@ -9,6 +11,17 @@ namespace repr {
 namespace {
 
 using limb::Limb;
+
+// 5^r for 0 <= r < power_step, each exact in one limb.
+constexpr bool small_powers_of_5_fit = [] {
+  Limb power = 1;
+  for (int r = 1; r < power_step; ++r) {
+    if (power > std::numeric_limits<Limb>::max() / 5) return false;
+    power *= 5;
+  }
+  return true;
+}();
+static_assert(small_powers_of_5_fit);
 
 constexpr std::array<Limb, power_step> small_powers_of_5 = [] {
   std::array<Limb, power_step> powers{};
@@ -43,7 +56,7 @@ ScaledPower round_to_entry(const BigUint& significand, std::int64_t scale) {
     ++scale;
   }
   ScaledPower entry{};
-  for (std::size_t i = 0; i < 4; ++i) entry.significand[i] = top.limb(i);
+  for (std::size_t i = 0; i < entry.significand.size(); ++i) entry.significand[i] = top.limb(i);
   entry.binary_exponent = static_cast<std::int32_t>(scale);
   entry.exact = exact;
   return entry;
@@ -85,11 +98,13 @@ std::vector<ScaledPower> build_table() {
 }  // namespace
 
 const ScaledPower& scaled_power_of_ten(int index) {
+  REPR_ASSERT(index >= min_power_index && index <= max_power_index);
   static const std::vector<ScaledPower> table = build_table();
   return table[static_cast<std::size_t>(index - min_power_index)];
 }
 
 limb::Limb small_power_of_5(int r) {
+  REPR_ASSERT(r >= 0 && r < power_step);
   return small_powers_of_5[static_cast<std::size_t>(r)];
 }
 

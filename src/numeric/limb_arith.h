@@ -3,13 +3,18 @@
 #include <bit>
 #include <cstdint>
 
+#include "numeric/assert.h"
+
 namespace repr::limb {
 
 // One digit of a multi-precision integer in base 2^64.
 using Limb = std::uint64_t;
 
-// Double-word operations written with 64-bit arithmetic only, for compilers without a 128-bit
-// integer type (and checked against it in the tests).
+// The one wide multiply and the one wide division of the project, below every big integer and the
+// binary128 arithmetic. Where the compiler has a 128-bit integer type they use it; the portable
+// versions, written with 64-bit arithmetic only, serve every other compiler, and the CMake option
+// REPR_PORTABLE_WIDE_ARITHMETIC builds them everywhere (CI runs the tests that way too). The tests
+// check one against the other.
 namespace portable {
 
 // a * b as a 128-bit product: returns the low word and stores the high word.
@@ -30,6 +35,7 @@ inline Limb multiply(Limb a, Limb b, Limb& high) {
 // divisor, each quotient half-word estimated from the top half of the divisor and corrected (at
 // most twice). Returns the quotient and stores the remainder.
 inline Limb divide(Limb high, Limb low, Limb divisor, Limb& remainder) {
+  REPR_ASSERT(high < divisor);
   constexpr Limb base = Limb{1} << 32;
   const int shift = std::countl_zero(divisor);
   divisor <<= shift;
@@ -56,16 +62,20 @@ inline Limb divide(Limb high, Limb low, Limb divisor, Limb& remainder) {
 
 }  // namespace portable
 
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && \
+    !(defined(REPR_PORTABLE_WIDE_ARITHMETIC) && REPR_PORTABLE_WIDE_ARITHMETIC)
 __extension__ typedef unsigned __int128 DoubleLimb;
 
+// a * b as a 128-bit product: returns the low word and stores the high word.
 inline Limb multiply(Limb a, Limb b, Limb& high) {
   const DoubleLimb product = static_cast<DoubleLimb>(a) * b;
   high = static_cast<Limb>(product >> 64);
   return static_cast<Limb>(product);
 }
 
+// (high:low) / divisor for high < divisor: returns the quotient and stores the remainder.
 inline Limb divide(Limb high, Limb low, Limb divisor, Limb& remainder) {
+  REPR_ASSERT(high < divisor);
   const DoubleLimb dividend = (static_cast<DoubleLimb>(high) << 64) | low;
   const Limb quotient = static_cast<Limb>(dividend / divisor);
   remainder = static_cast<Limb>(dividend - static_cast<DoubleLimb>(quotient) * divisor);

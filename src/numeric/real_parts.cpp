@@ -1,5 +1,6 @@
 #include "numeric/real_parts.h"
 
+#include "numeric/assert.h"
 #include "numeric/bit_cast.h"
 
 namespace repr {
@@ -14,25 +15,32 @@ struct Encoding {
   Uint128 fraction;
 };
 
-constexpr std::uint32_t all_ones_exponent(const BinaryFormat& format) {
-  return (std::uint32_t{1} << format.exponent_bits) - 1;
+std::uint32_t all_ones_exponent(const BinaryFormat& format) {
+  return static_cast<std::uint32_t>(format.exponent_field_all_ones());
 }
 
-constexpr Uint128 implicit_bit(const BinaryFormat& format) {
-  const int position = format.precision - 1;
-  if (position >= 64) return Uint128{std::uint64_t{1} << (position - 64), 0};
-  return Uint128{0, std::uint64_t{1} << position};
+// The storage bits, the sign bit first: sign | exponent field | significand field.
+Encoding split(Uint128 storage, const BinaryFormat& format) {
+  const int fraction_bits = format.significand_field_bits();
+  const Uint128 exponent_field =
+      shift_right(storage, fraction_bits) & low_mask(format.exponent_bits);
+  return Encoding{bit_is_set(storage, format.storage_bits() - 1),
+                  static_cast<std::uint32_t>(exponent_field.low),
+                  storage & low_mask(fraction_bits)};
 }
 
-bool is_zero(const Uint128& x) {
-  return x.high == 0 && x.low == 0;
+Uint128 join(const Encoding& encoding, const BinaryFormat& format) {
+  const int fraction_bits = format.significand_field_bits();
+  Uint128 storage =
+      shift_left(Uint128{0, encoding.biased_exponent}, fraction_bits) | encoding.fraction;
+  if (encoding.negative) storage = storage | power_of_two(format.storage_bits() - 1);
+  return storage;
 }
 
 RealParts to_parts(const Encoding& encoding, const BinaryFormat& format) {
   RealParts parts;
   parts.negative = encoding.negative;
-  const int bias = format.max_exponent;
-  const int fraction_bits = format.precision - 1;
+  const int fraction_bits = format.significand_field_bits();
   if (encoding.biased_exponent == all_ones_exponent(format)) {
     parts.real_class = is_zero(encoding.fraction) ? RealClass::infinity : RealClass::nan;
     if (parts.real_class == RealClass::nan) parts.significand = encoding.fraction;
@@ -42,44 +50,43 @@ RealParts to_parts(const Encoding& encoding, const BinaryFormat& format) {
     if (is_zero(encoding.fraction)) return parts;  // a zero of the encoded sign
     parts.real_class = RealClass::subnormal;
     parts.significand = encoding.fraction;
-    parts.exponent = format.min_exponent - fraction_bits;
+    parts.exponent = format.subnormal_exponent();
     return parts;
   }
-  const Uint128 implicit = implicit_bit(format);
   parts.real_class = RealClass::normal;
-  parts.significand = {encoding.fraction.high | implicit.high,
-                       encoding.fraction.low | implicit.low};
-  parts.exponent = static_cast<std::int32_t>(encoding.biased_exponent) - bias - fraction_bits;
+  parts.significand = encoding.fraction | power_of_two(fraction_bits);
+  parts.exponent =
+      static_cast<std::int32_t>(encoding.biased_exponent) - format.bias() - fraction_bits;
   return parts;
 }
 
 Encoding to_encoding(const RealParts& parts, const BinaryFormat& format) {
   Encoding encoding;
   encoding.negative = parts.negative;
-  const Uint128 implicit = implicit_bit(format);
+  const int fraction_bits = format.significand_field_bits();
   switch (parts.real_class) {
     case RealClass::zero:
       break;
     case RealClass::subnormal:
+      REPR_ASSERT(parts.exponent == format.subnormal_exponent());
+      REPR_ASSERT(!is_zero(parts.significand) && bit_width(parts.significand) <= fraction_bits);
       encoding.fraction = parts.significand;
       break;
     case RealClass::normal:
+      REPR_ASSERT(bit_width(parts.significand) == format.precision);
+      REPR_ASSERT(parts.exponent + fraction_bits >= format.min_exponent &&
+                  parts.exponent + fraction_bits <= format.max_exponent);
       encoding.biased_exponent =
-          static_cast<std::uint32_t>(parts.exponent + format.max_exponent + format.precision - 1);
-      encoding.fraction = {parts.significand.high & ~implicit.high,
-                           parts.significand.low & ~implicit.low};
+          static_cast<std::uint32_t>(parts.exponent + format.bias() + fraction_bits);
+      encoding.fraction = parts.significand & low_mask(fraction_bits);
       break;
     case RealClass::infinity:
       encoding.biased_exponent = all_ones_exponent(format);
       break;
-    case RealClass::nan: {
+    case RealClass::nan:
       encoding.biased_exponent = all_ones_exponent(format);
-      const int top_fraction_bit = format.precision - 2;
-      encoding.fraction = top_fraction_bit >= 64
-                              ? Uint128{std::uint64_t{1} << (top_fraction_bit - 64), 0}
-                              : Uint128{0, std::uint64_t{1} << top_fraction_bit};
+      encoding.fraction = power_of_two(fraction_bits - 1);  // the quiet bit alone
       break;
-    }
   }
   return encoding;
 }
@@ -87,47 +94,32 @@ Encoding to_encoding(const RealParts& parts, const BinaryFormat& format) {
 }  // namespace
 
 RealParts decompose(float value) {
-  const auto bits = bit_cast<std::uint32_t>(value);
-  const Encoding encoding{(bits >> 31) != 0, (bits >> 23) & 0xFFu, Uint128{0, bits & 0x7FFFFFu}};
-  return to_parts(encoding, binary32_format);
+  const Uint128 storage{0, bit_cast<std::uint32_t>(value)};
+  return to_parts(split(storage, binary32_format), binary32_format);
 }
 
 RealParts decompose(double value) {
-  const auto bits = bit_cast<std::uint64_t>(value);
-  const Encoding encoding{(bits >> 63) != 0, static_cast<std::uint32_t>((bits >> 52) & 0x7FFu),
-                          Uint128{0, bits & 0xFFFFFFFFFFFFFu}};
-  return to_parts(encoding, binary64_format);
+  const Uint128 storage{0, bit_cast<std::uint64_t>(value)};
+  return to_parts(split(storage, binary64_format), binary64_format);
 }
 
 RealParts decompose(Binary128 value) {
-  const Encoding encoding{(value.high >> 63) != 0,
-                          static_cast<std::uint32_t>((value.high >> 48) & 0x7FFFu),
-                          Uint128{value.high & 0xFFFFFFFFFFFFu, value.low}};
-  return to_parts(encoding, binary128_format);
+  const Uint128 storage{value.high, value.low};
+  return to_parts(split(storage, binary128_format), binary128_format);
 }
 
 float compose_binary32(const RealParts& parts) {
-  const Encoding encoding = to_encoding(parts, binary32_format);
-  const std::uint32_t bits = (encoding.negative ? 0x80000000u : 0u) |
-                             (encoding.biased_exponent << 23) |
-                             static_cast<std::uint32_t>(encoding.fraction.low);
-  return bit_cast<float>(bits);
+  const Uint128 storage = join(to_encoding(parts, binary32_format), binary32_format);
+  return bit_cast<float>(static_cast<std::uint32_t>(storage.low));
 }
 
 double compose_binary64(const RealParts& parts) {
-  const Encoding encoding = to_encoding(parts, binary64_format);
-  const std::uint64_t bits = (encoding.negative ? std::uint64_t{1} << 63 : 0u) |
-                             (std::uint64_t{encoding.biased_exponent} << 52) |
-                             encoding.fraction.low;
-  return bit_cast<double>(bits);
+  return bit_cast<double>(join(to_encoding(parts, binary64_format), binary64_format).low);
 }
 
 Binary128 compose_binary128(const RealParts& parts) {
-  const Encoding encoding = to_encoding(parts, binary128_format);
-  const std::uint64_t high = (encoding.negative ? std::uint64_t{1} << 63 : 0u) |
-                             (std::uint64_t{encoding.biased_exponent} << 48) |
-                             encoding.fraction.high;
-  return Binary128{high, encoding.fraction.low};
+  const Uint128 storage = join(to_encoding(parts, binary128_format), binary128_format);
+  return Binary128{storage.high, storage.low};
 }
 
 }  // namespace repr

@@ -3,17 +3,10 @@
 #include <cstdint>
 
 #include "numeric/binary128.h"
+#include "numeric/binary_format.h"
+#include "numeric/uint128.h"
 
 namespace repr {
-
-// An unsigned 128-bit integer as two 64-bit words: wide enough for any significand of the three
-// formats (at most 113 bits).
-struct Uint128 {
-  std::uint64_t high = 0;
-  std::uint64_t low = 0;
-
-  friend constexpr bool operator==(const Uint128&, const Uint128&) = default;
-};
 
 enum class RealClass { zero, subnormal, normal, infinity, nan };
 
@@ -31,20 +24,6 @@ struct RealParts {
 
   friend constexpr bool operator==(const RealParts&, const RealParts&) = default;
 };
-
-// The constants of one IEEE 754 binary interchange format.
-struct BinaryFormat {
-  int precision;      // p: significand bits, implicit bit included
-  int min_exponent;   // Emin
-  int max_exponent;   // Emax
-  int exponent_bits;  // width of the exponent field
-
-  friend constexpr bool operator==(const BinaryFormat&, const BinaryFormat&) = default;
-};
-
-inline constexpr BinaryFormat binary32_format{24, -126, 127, 8};
-inline constexpr BinaryFormat binary64_format{53, -1022, 1023, 11};
-inline constexpr BinaryFormat binary128_format{113, -16382, 16383, 15};
 
 // Storage bits to the neutral view and back. compose_* expects a view in the form described above
 // for the target format (as the decimal conversion produces it); a NaN is composed as the quiet

@@ -1,4 +1,12 @@
+// The decoding of each format. Its numbers are not taken from the value with masks and shifts: they
+// are read back from the printed bit string bx, the fields being substrings of it read as base-2
+// numerals. That is on purpose: the report shows the student the bits, and every quantity it
+// decodes comes from those very characters, as the student would compute it by hand.
+
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 
 #include "representation/represent_value.h"
 #include "text/format_io.h"
@@ -59,8 +67,15 @@ void decode_binary(Real x, const FieldTexts& fields, Destination& report,
                {"(Sig =", Sig, ";  Fr =", model_fraction(x), ")"});
 }
 
-// Binary128 constants, sign bit and significand field 0: 2^49 scales the upper part of the field.
-constexpr Binary128 two_to_49{std::uint64_t{16432} << 48, 0};
+// The 112 characters of the binary128 T field are read in two pieces, each as a signed 64-bit
+// integer: the first 63 characters (as many as a non-negative std::int64_t holds) and the 49
+// after them. The report teaches this split: xSig = 2^49 * high piece + low piece.
+constexpr int t_high_piece = std::numeric_limits<std::int64_t>::digits;
+constexpr int t_low_piece = binary128_layout.tBits - t_high_piece;
+static_assert(t_high_piece == 63 && t_low_piece == 49);
+
+// 2^49, the weight of the high piece.
+constexpr Binary128 low_piece_scale = b128_power_of_two(t_low_piece);
 
 }  // namespace
 
@@ -86,16 +101,18 @@ void decode_binary64(double x, const FieldTexts& fields, Destination& report) {
                                       "(A, E23.16, A, F20.16, A)"_fmt);
 }
 
-// The 112-bit field is read in two pieces of 63 and 49 characters and assembled as a binary128
-// real, xSig; all further arithmetic is binary128.
+// The 112-bit field is read in its two pieces and assembled as a binary128 real, xSig; all further
+// arithmetic is binary128.
 void decode_binary128(Binary128 x, const FieldTexts& fields, Destination& report) {
   const std::string_view t(fields.t_text);
   std::int64_t iSig_hi = 0;
   std::int64_t iSig_lo = 0;
-  format_read(t.substr(0, 63), binary_numeral, {&iSig_hi});
-  format_read(t.substr(63, 49), binary_numeral, {&iSig_lo});
+  const auto high_piece = static_cast<std::size_t>(t_high_piece);
+  format_read(t.substr(0, high_piece), binary_numeral, {&iSig_hi});
+  format_read(t.substr(high_piece, static_cast<std::size_t>(t_low_piece)), binary_numeral,
+              {&iSig_lo});
   const Binary128 xSig =
-      b128_add(b128_mul(two_to_49, b128_from_int64(iSig_hi)), b128_from_int64(iSig_lo));
+      b128_add(b128_mul(low_piece_scale, b128_from_int64(iSig_hi)), b128_from_int64(iSig_lo));
   free_write(report, {"xsig:", xSig});
   const ValueClass value_class = classify(fields, iSig_hi == 0 && iSig_lo == 0);
   if (value_class == ValueClass::zero) return;

@@ -1,16 +1,26 @@
 #include "representation/field_layout.h"
 
+#include "numeric/assert.h"
+
 namespace repr {
+
+std::optional<RealKind> real_kind(std::int32_t answer) {
+  for (const RealKind kind : {RealKind::binary32, RealKind::binary64, RealKind::binary128}) {
+    if (answer == static_cast<std::int32_t>(kind)) return kind;
+  }
+  return std::nullopt;
+}
 
 const FieldLayout& field_layout(RealKind kind) {
   switch (kind) {
-    case 8:
-      return binary64_layout;
-    case 16:
-      return binary128_layout;
-    default:
+    case RealKind::binary32:
       return binary32_layout;
+    case RealKind::binary64:
+      return binary64_layout;
+    case RealKind::binary128:
+      return binary128_layout;
   }
+  unreachable();
 }
 
 std::int32_t digit_count(std::int32_t n) {

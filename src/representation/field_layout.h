@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "numeric/binary128.h"
+#include "numeric/binary_format.h"
 
 namespace repr {
 
-// The chosen kind: 4 (binary32), 8 (binary64) or 16 (binary128) once the answer has been checked.
-using RealKind = std::int32_t;
+// The chosen kind, named by the number the student types: REAL(4), REAL(8) or REAL(16). Every
+// switch over it handles the three kinds, which the compiler checks.
+enum class RealKind : std::int32_t { binary32 = 4, binary64 = 8, binary128 = 16 };
 
-// The constants of one kind's storage layout.
+// The kind an answer names; nullopt for any other number.
+std::optional<RealKind> real_kind(std::int32_t answer);
+
+// The constants of one kind's storage layout, under the names the report uses.
 struct FieldLayout {
   std::int32_t nBits;         // total bits, the length of the bit string bx
   std::int32_t expBits;       // bits of the exponent field Exp
@@ -22,9 +28,24 @@ struct FieldLayout {
   std::int32_t first_t_char;  // 1-based position of the first T character in bx
 };
 
-inline constexpr FieldLayout binary32_layout{32, 8, 23, 127, 255, 24, -126, 127, 10};
-inline constexpr FieldLayout binary64_layout{64, 11, 52, 1023, 2047, 53, -1022, 1023, 13};
-inline constexpr FieldLayout binary128_layout{128, 15, 112, 16383, 32767, 113, -16382, 16383, 17};
+// bx holds the sign bit, then the exponent field, then the significand field.
+constexpr FieldLayout field_layout_of(const BinaryFormat& format) {
+  return FieldLayout{format.storage_bits(),
+                     format.exponent_bits,
+                     format.significand_field_bits(),
+                     format.bias(),
+                     format.exponent_field_all_ones(),
+                     format.precision,
+                     format.min_exponent,
+                     format.max_exponent,
+                     1 + 1 + format.exponent_bits};
+}
+
+inline constexpr FieldLayout binary32_layout = field_layout_of(binary32_format);
+inline constexpr FieldLayout binary64_layout = field_layout_of(binary64_format);
+inline constexpr FieldLayout binary128_layout = field_layout_of(binary128_format);
+// The significand-field text of every kind is as long as the widest field.
+inline constexpr std::int32_t t_text_length = field_layout_of(widest_format).tBits;
 
 const FieldLayout& field_layout(RealKind kind);
 

@@ -1,5 +1,6 @@
 #include "representation/represent_value.h"
 
+#include "numeric/assert.h"
 #include "text/format_io.h"
 #include "text/free_form.h"
 
@@ -9,13 +10,14 @@ namespace {
 
 WriteItem member_of(RealKind kind, const KindValues& x) {
   switch (kind) {
-    case 8:
-      return x.x8;
-    case 16:
-      return x.x16;
-    default:
+    case RealKind::binary32:
       return x.x4;
+    case RealKind::binary64:
+      return x.x8;
+    case RealKind::binary128:
+      return x.x16;
   }
+  unreachable();
 }
 
 // bx: all storage bits of the value, the minimum number of digits equal to the width keeping the
@@ -26,42 +28,50 @@ std::string bit_string(const WriteItem& value, std::int32_t nBits) {
   return bx;
 }
 
-// The groups of eight bits after "bx:", on both destinations; kind 16 continues on a second line
-// under the label after the 64th bit.
+// The bit groups show eight bits each, at most eight groups on a line: the bits of a binary64
+// value, the eight bytes a student counts.
+constexpr std::size_t group_bits = 8;
+constexpr std::size_t bits_per_group_line = 8 * group_bits;
+
+// The groups of eight bits after "bx:", on both destinations; kind 16 continues on a second line,
+// under the label, after the 64th bit.
 void write_bit_groups(const std::string& bx, Outputs outputs) {
   format_write(outputs.console, "(A, $)"_fmt, {"bx:"});
   format_write(outputs.report, "(A, $)"_fmt, {"bx:"});
-  const auto nBits = bx.size();
-  for (std::size_t i = 1; i + 7 <= nBits; i += 8) {
-    const std::string_view group = std::string_view(bx).substr(i - 1, 8);
+  const std::string_view bits(bx);
+  for (std::size_t start = 0; start + group_bits <= bits.size(); start += group_bits) {
+    const std::string_view group = bits.substr(start, group_bits);
     format_write(outputs.console, "(8(A8, A1, $))"_fmt, {group, " "});
     format_write(outputs.report, "(8(A8, A1, $))"_fmt, {group, " "});
-    if (i + 8 == 65 && i + 8 + 7 <= nBits) {
+    const std::size_t next = start + group_bits;
+    if (next % bits_per_group_line == 0 && next + group_bits <= bits.size()) {
       format_write(outputs.console, "(/, A, $)"_fmt, {"   "});
       format_write(outputs.report, "(/, A, $)"_fmt, {"   "});
     }
   }
 }
 
-void write_field_lines(RealKind kind, const std::string& bx, const std::string& t_text,
-                       const FieldLayout& layout, Destination& report) {
+// The T field is shown 32 characters to a line. A field that fits on one line stands under the
+// other labels; a longer one starts right after "T:" and continues in free form, whose lines
+// start with one blank.
+constexpr std::size_t t_chars_per_line = 32;
+
+void write_field_lines(const std::string& bx, const std::string& t_text, const FieldLayout& layout,
+                       Destination& report) {
   const std::string_view bits(bx);
-  const std::string_view t(t_text);
+  const std::string_view t =
+      std::string_view(t_text).substr(0, static_cast<std::size_t>(layout.tBits));
   format_write(report, "(/, A, A)"_fmt, {"  S:", bits.substr(0, 1)});
   format_write(report, "(A, A)"_fmt,
                {"Exp:", bits.substr(1, static_cast<std::size_t>(layout.expBits))});
-  if (kind == 4) {
-    format_write(report, "(A, A)"_fmt, {"  T:", t.substr(0, 23)});
+  if (t.size() <= t_chars_per_line) {
+    format_write(report, "(A, A)"_fmt, {"  T:", t});
     return;
   }
-  format_write(report, "(A, A)"_fmt, {"T:", t.substr(0, 32)});
-  if (kind == 8) {
-    free_write(report, {t.substr(32, 20)});
-    return;
+  format_write(report, "(A, A)"_fmt, {"T:", t.substr(0, t_chars_per_line)});
+  for (std::size_t start = t_chars_per_line; start < t.size(); start += t_chars_per_line) {
+    free_write(report, {t.substr(start, t_chars_per_line)});
   }
-  free_write(report, {t.substr(32, 32)});
-  free_write(report, {t.substr(64, 32)});
-  free_write(report, {t.substr(96, 16)});
 }
 
 }  // namespace
@@ -75,13 +85,13 @@ void represent_value(RealKind kind, const KindValues& x, Outputs outputs) {
 
   const std::string bx = bit_string(value, layout.nBits);
   std::string t_text = bx.substr(static_cast<std::size_t>(layout.first_t_char) - 1);
-  t_text.resize(112, ' ');
+  t_text.resize(t_text_length, ' ');
   write_bit_groups(bx, outputs);
 
   std::int32_t E_stocat = 0;
   format_read(std::string_view(bx).substr(1, static_cast<std::size_t>(layout.expBits)), "(B)"_fmt,
               {&E_stocat});
-  write_field_lines(kind, bx, t_text, layout, outputs.report);
+  write_field_lines(bx, t_text, layout, outputs.report);
 
   const FieldTexts fields{layout,
                           bx,
@@ -91,14 +101,14 @@ void represent_value(RealKind kind, const KindValues& x, Outputs outputs) {
                           digit_count(E_stocat - layout.bias),
                           digit_count(layout.Emin)};
   switch (kind) {
-    case 8:
+    case RealKind::binary32:
+      decode_binary32(x.x4, fields, outputs.report);
+      break;
+    case RealKind::binary64:
       decode_binary64(x.x8, fields, outputs.report);
       break;
-    case 16:
+    case RealKind::binary128:
       decode_binary128(x.x16, fields, outputs.report);
-      break;
-    default:
-      decode_binary32(x.x4, fields, outputs.report);
       break;
   }
 }

@@ -25,7 +25,7 @@ void represent_value(RealKind kind, const KindValues& x, Outputs outputs);
 struct FieldTexts {
   const FieldLayout& layout;
   const std::string& bx;      // nBits characters '0'/'1', the sign bit first
-  const std::string& t_text;  // the significand field, blank-padded to 112 characters
+  const std::string& t_text;  // the significand field, blank-padded to t_text_length (112)
   std::int32_t E_stocat;
   std::int32_t nE_stocat;
   std::int32_t nE;

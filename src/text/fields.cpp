@@ -1,5 +1,6 @@
 #include "text/fields.h"
 
+#include "numeric/assert.h"
 #include "numeric/bit_cast.h"
 
 namespace repr {
@@ -10,6 +11,7 @@ std::string_view without_trailing_blanks(std::string_view text) {
 }
 
 std::string right_justified(std::string_view text, int w) {
+  REPR_ASSERT(w >= 0);
   const auto width = static_cast<std::size_t>(w);
   if (text.size() > width) return std::string(width, '*');
   std::string field(width - text.size(), ' ');
@@ -18,6 +20,7 @@ std::string right_justified(std::string_view text, int w) {
 }
 
 std::string integer_field(std::int64_t value, int w) {
+  REPR_ASSERT(w >= 0);
   // Work on the magnitude as unsigned so that the most negative value is exact.
   std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -32,38 +35,34 @@ std::string integer_field(std::int64_t value, int w) {
 
 namespace {
 
+// The storage bits of a real and their count.
 struct StorageBits {
-  std::uint64_t high;
-  std::uint64_t low;
+  Uint128 bits;
   int count;
 };
 
 StorageBits storage_bits(const RealValue& value) {
   if (const auto* single = std::get_if<float>(&value)) {
-    return {0, bit_cast<std::uint32_t>(*single), 32};
+    return {Uint128{0, bit_cast<std::uint32_t>(*single)}, binary32_format.storage_bits()};
   }
   if (const auto* dbl = std::get_if<double>(&value)) {
-    return {0, bit_cast<std::uint64_t>(*dbl), 64};
+    return {Uint128{0, bit_cast<std::uint64_t>(*dbl)}, binary64_format.storage_bits()};
   }
   const auto& quad = std::get<Binary128>(value);
-  return {quad.high, quad.low, 128};
-}
-
-bool bit_at(const StorageBits& bits, int index) {
-  return index >= 64 ? ((bits.high >> (index - 64)) & 1u) != 0 : ((bits.low >> index) & 1u) != 0;
+  return {Uint128{quad.high, quad.low}, binary128_format.storage_bits()};
 }
 
 }  // namespace
 
 std::string bits_field(const RealValue& value, int w, int m) {
-  const StorageBits bits = storage_bits(value);
-  int top = bits.count - 1;
-  while (top >= 0 && !bit_at(bits, top)) --top;
+  REPR_ASSERT(w >= 0 && m >= 0);
+  const StorageBits storage = storage_bits(value);
+  const int top = bit_width(storage.bits) - 1;
   const int digit_count = top + 1 > m ? top + 1 : m;
   std::string digits;
   digits.reserve(static_cast<std::size_t>(digit_count));
   for (int index = digit_count - 1; index >= 0; --index) {
-    digits.push_back(index < bits.count && bit_at(bits, index) ? '1' : '0');
+    digits.push_back(index < storage.count && bit_is_set(storage.bits, index) ? '1' : '0');
   }
   return w == 0 ? digits : right_justified(digits, w);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/assert.h"
 #include "text/fatal_io_error.h"
 #include "text/fields.h"
 #include "text/render_real.h"
@@ -124,6 +125,7 @@ bool is_data(DescriptorKind kind) {
 template <typename CarryOut>
 bool walk_items(const LineFormat& format, const Parameters& params, std::size_t begin,
                 std::size_t end, CarryOut& carry_out) {
+  REPR_ASSERT(begin <= end && end <= format.count && format.count <= format.items.size());
   for (std::size_t i = begin; i < end; ++i) {
     const EditDescriptor& item = format.items[i];
     if (item.kind == DescriptorKind::group_begin) {
@@ -262,7 +264,7 @@ class ReadStatement {
       if (next_target_ == targets_.size()) return false;
       fill(item, targets_[next_target_++]);
     } else if (item.kind == DescriptorKind::tab) {
-      column_ = std::max(1, params_.count(item.first));
+      column_ = static_cast<std::size_t>(std::max(1, params_.count(item.first)));
     } else if (item.kind == DescriptorKind::tab_right) {
       column_ += static_cast<std::size_t>(params_.count(item.first));
     } else if (item.kind == DescriptorKind::slash) {

@@ -5,15 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/decimal_conversion.h"
+#include "text/fatal_io_error.h"
 #include "text/items.h"
 
 namespace repr {
 
-// Statuses of a free-form read that asks for one.
+// Statuses of a free-form read that asks for one. An error's status is the number of the read
+// error itself, the exit status of a run that it stops.
 inline constexpr int status_ok = 0;
 inline constexpr int status_end_of_source = -1;
-inline constexpr int status_syntax_error = 59;
-inline constexpr int status_conversion_error = 64;
+inline constexpr int status_syntax_error = exit_syntax_error;
+inline constexpr int status_conversion_error = exit_conversion_error;
 
 // A real value as written in free form, before it is converted to a kind.
 struct RealText {
@@ -37,11 +40,12 @@ struct RealText {
 // taken in either case.
 class RealTextBuilder {
  public:
-  // Significant digits kept. Every midpoint between two neighbouring binary128 values (the only
-  // values where rounding changes) has fewer significant digits (about 11,550 at most), so a number
-  // cut after these digits rounds like the whole number as long as one nonzero digit stands for
-  // whatever nonzero digits were dropped.
-  static constexpr std::size_t kept_digits = 12000;
+  // Significant digits kept: at least as many as any midpoint between two neighbouring values of
+  // the widest format has (11,564), so that a number cut after them rounds like the whole number
+  // as long as one nonzero digit stands for whatever nonzero digits were dropped. The margin of
+  // 16 digits costs nothing but memory and guards the bound against an error by a digit or two.
+  static constexpr std::size_t kept_digits =
+      static_cast<std::size_t>(max_midpoint_digits(widest_format)) + 16;
 
   void add(char c);
   // Once every character is added: status_ok, status_syntax_error for a character that no number

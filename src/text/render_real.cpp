@@ -1,8 +1,8 @@
 #include "text/render_real.h"
 
-#include <bit>
 #include <cstdlib>
 
+#include "numeric/assert.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
 #include "text/fields.h"
@@ -72,15 +72,10 @@ std::string exponent_form(const RealParts& parts, char letter, int w, int d, int
   return right_justified(text, w);
 }
 
-int bit_length(const Uint128& value) {
-  return static_cast<int>(value.high != 0 ? 64 + std::bit_width(value.high)
-                                          : std::bit_width(value.low));
-}
-
 // True when the integer part of |value| * 10^k certainly has more than w digits, so that the
 // fixed-point field overflows whatever its digits; it spares converting huge values.
 bool certainly_too_wide(const RealParts& parts, int w, int k) {
-  const long top_bit = bit_length(parts.significand) - 1L + parts.exponent;
+  const long top_bit = bit_width(parts.significand) - 1L + parts.exponent;
   if (top_bit < 0) return false;
   // 30102/100000 is just below log10(2), so this is a lower bound on the digits of 2^top_bit.
   const long integer_digits = top_bit * 30102L / 100000L + 1 + k;
@@ -109,6 +104,8 @@ std::string fixed_form(const RealParts& parts, int w, int d, int k) {
 }  // namespace
 
 std::string render_real(const RealValue& value, char letter, int w, int d, int k) {
+  REPR_ASSERT(letter == 'E' || letter == 'D' || letter == 'F');
+  REPR_ASSERT(w >= 0 && d >= 0);
   const RealParts parts = decompose(value);
   if (parts.real_class == RealClass::infinity || parts.real_class == RealClass::nan) {
     return special_field(parts, letter, w);

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"EmptyPress", press(0, 0), false},
         RecordCase{"MouseOrFocusRecord", ConsoleKeyEvent{}, false},
         RecordCase{"NotAKeyDespiteFields", ConsoleKeyEvent{false, true, 0x41, u'a', 0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace repr

@@ -255,7 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        " x = abc: Valoare invalida!\n\n"},
                       UnterminatedCase{"yes", "4\n\n1\ny", 24, "Repr.rez", report_one + "\n"},
                       UnterminatedCase{"no", "4\n\n1\nn", 0, "Repr.rez", report_one}),
-    [](const ::testing::TestParamInfo<UnterminatedCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<UnterminatedCase>& param_info) {
+      return param_info.param.label;
+    });
 
 // No standard input at all (started with `<&-`): the first read finds nothing, like an empty one.
 TEST(EndOfInputFault, AClosedStandardInputStopsWithStatus24) {
@@ -345,7 +347,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Interruption::terminate_signal, SIGTERM, "8\n\n0.1\nn\n", ""},
         InterruptCase{"HangUpAtTheContinuePrompt", "16\n\n-3e-4940\n", continue_prompt, 1,
                       Interruption::terminal_closed, SIGHUP, "16\n\n-3e-4940\nn\n", ""}),
-    [](const ::testing::TestParamInfo<InterruptCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<InterruptCase>& param_info) {
+      return param_info.param.label;
+    });
 
 }  // namespace
 }  // namespace repr::e2e

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, GoldenSession,
                                            GoldenCase{"kind8_values", "Repr-k8.rez"},
                                            GoldenCase{"kind16_values", "Repr-k16.rez"},
                                            GoldenCase{"kind8_two_values", "Repr.rez"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace repr::e2e

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Repr.rez", report_head(4) + report_one + "\n", "end of file"},
         LongLineCase{"continue_no", "4\n\n1\nn", 'y', "", 0, through_value_one() + final_line,
                      "Repr.rez", report_head(4) + report_one, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // ---- Bytes that no answer expects ---------------------------------------------------------------
 
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The continue answer is one line too: an empty line ends the values.
         EmptyLinesCase{"continue", "4\n\n1\n" + empty_lines("\n") + "y\n1\nn\n",
                        through_value_one() + final_line, report_head(4) + report_one}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace repr::e2e

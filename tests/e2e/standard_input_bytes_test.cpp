@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"ControlZInsideAValueText", "4\n\n1\x1a\n1\nn\n",
                                 " x = 1\x1a: Valoare invalida!\n\n" + report_one},
                       InputCase{"CrLfLineEnds", "4\r\n\r\n1\r\nn\r\n", report_one}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace repr::e2e

@@ -21,7 +21,7 @@ command -v clang++ >/dev/null || { echo "run_fuzzers.sh: clang++ is needed" >&2;
 
 echo "== configure and build the fuzz targets in $build"
 CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DREPR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DREPR_BUILD_BENCH=OFF
+  -DREPR_BUILD_BENCH=OFF -DREPR_WERROR=ON
 cmake --build "$build" -j2 --target value_text_fuzzer session_fuzzer
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/repr-fuzz-XXXXXX")

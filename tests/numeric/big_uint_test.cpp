@@ -23,6 +23,22 @@ BigUint random_big(std::mt19937_64& rng, std::size_t limbs) {
 }
 
 #if defined(__SIZEOF_INT128__)
+// The compiler's 128-bit arithmetic, used here directly so that the comparison below holds its
+// meaning in a build whose limb operations are the portable ones (REPR_PORTABLE_WIDE_ARITHMETIC).
+__extension__ typedef unsigned __int128 WideLimb;
+
+Limb wide_multiply(Limb a, Limb b, Limb& high) {
+  const WideLimb product = static_cast<WideLimb>(a) * b;
+  high = static_cast<Limb>(product >> 64);
+  return static_cast<Limb>(product);
+}
+
+Limb wide_divide(Limb high, Limb low, Limb divisor, Limb& remainder) {
+  const WideLimb dividend = (static_cast<WideLimb>(high) << 64) | low;
+  remainder = static_cast<Limb>(dividend % divisor);
+  return static_cast<Limb>(dividend / divisor);
+}
+
 // The portable double-word operations must agree with the compiler's 128-bit arithmetic, including
 // divisors with few significant bits and quotients near 2^64.
 TEST(LimbArithmetic, PortableOperationsMatchWideIntegers) {
@@ -31,7 +47,7 @@ TEST(LimbArithmetic, PortableOperationsMatchWideIntegers) {
     const Limb a = rng() >> (rng() % 64), b = rng() >> (rng() % 64);
     Limb high_portable, high_wide;
     const Limb low_portable = limb::portable::multiply(a, b, high_portable);
-    const Limb low_wide = limb::multiply(a, b, high_wide);
+    const Limb low_wide = wide_multiply(a, b, high_wide);
     ASSERT_EQ(low_portable, low_wide);
     ASSERT_EQ(high_portable, high_wide);
 
@@ -40,7 +56,7 @@ TEST(LimbArithmetic, PortableOperationsMatchWideIntegers) {
     const Limb low = rng();
     Limb rem_portable, rem_wide;
     ASSERT_EQ(limb::portable::divide(high, low, divisor, rem_portable),
-              limb::divide(high, low, divisor, rem_wide))
+              wide_divide(high, low, divisor, rem_wide))
         << high << ' ' << low << ' ' << divisor;
     ASSERT_EQ(rem_portable, rem_wide);
   }

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::int64_t{1} << 40, false},
         TextCase{"exponent_leading_zeros", [] { return "0.5e-" + zeros(million) + "7"; }, "5", -8,
                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // ---- Conversion against the platform's converters ----------------------------------------------
 
@@ -249,7 +249,7 @@ TEST_P(LongNumber, ConvertsLikeTheWholeNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LongNumber, ::testing::ValuesIn(long_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Where the rounding direction is known, the results are checked directly too: a midpoint
 // followed by zeros ties to even, a final nonzero digit rounds up.
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"inf_then_letters", [] { return "inf" + std::string(million, 'i'); }, 64, 77},
         IntegerCase{"zeros_then_16_and_more_values",
                     [] { return zeros(million) + "16 " + zeros(million); }, 0, 16}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(LongValue, ARepeatCountOfLongDigitsIsNotPartOfTheValue) {
   const std::string repeated = "3*" + zeros(million) + "8";

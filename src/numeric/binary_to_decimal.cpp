@@ -1,0 +1,146 @@
+#include <optional>
+#include <string>
+
+#include "numeric/assert.h"
+#include "numeric/decimal_conversion.h"
+#include "numeric/decimal_powers.h"
+#include "numeric/exact_scaling.h"
+#include "numeric/fast_scaling.h"
+#include "numeric/wide_int.h"
+
+// Binary to decimal: the digits of a value, the fast path first, the exact path when the fast
+// path cannot decide or the value is beyond its limits.
+
+namespace repr {
+
+namespace {
+
+using limb::Limb;
+
+bool is_finite_nonzero(const RealParts& value) {
+  return value.real_class == RealClass::normal || value.real_class == RealClass::subnormal;
+}
+
+ShortInt significand_of(const RealParts& value) {
+  ShortInt s{
+      {value.significand.low, value.significand.high}, value.significand.high != 0 ? 2 : 1, 0};
+  s.bits = bit_length(s.limbs.data(), s.size);
+  return s;
+}
+
+// d' with 10^(d'-1) <= |value| < 10^(d'+1): |value| lies in [2^g, 2^(g+1)) with g the position of
+// its leading bit, and 10^floor(g log10 2) <= 2^g < 2^(g+1) < 10^(floor(g log10 2) + 2).
+int decimal_estimate(const RealParts& value, const ShortInt& s) {
+  return floor_log10_pow2(value.exponent + s.bits - 1) + 1;
+}
+
+DecimalDigits power_of_ten_digits(int count, std::int64_t exponent) {
+  DecimalDigits out;
+  out.digits.assign(static_cast<std::size_t>(count), '0');
+  out.digits[0] = '1';
+  out.exponent = static_cast<std::int32_t>(exponent);
+  return out;
+}
+
+std::optional<DecimalDigits> significant_fast(const RealParts& value, const ShortInt& s, int count,
+                                              int estimate) {
+  // With k = count - d' - 1 the scaled value lies in [10^(count-2), 10^count); one more factor of
+  // ten when it is below 10^(count-1). Near that boundary both choices round to the same digits.
+  std::int64_t k = count - estimate - 1;
+  ScaledValue scaled = scale(s.limbs.data(), s.size, value.exponent, k);
+  if (scaled.fraction_bits <= 0) return std::nullopt;
+  WideInt integer = shifted_right(scaled.w, scaled.fraction_bits);
+  if (compare(integer, power_of_ten(count - 1)) < 0) {
+    multiply_by_ten(scaled);
+    ++k;
+    integer = shifted_right(scaled.w, scaled.fraction_bits);
+  }
+  const Decision decision = round_decision(scaled.w, scaled.fraction_bits, scaled.error_log2);
+  if (decision == Decision::undecided) return std::nullopt;
+  if (decision == Decision::up) add_one(integer);
+  if (compare(integer, power_of_ten(count)) == 0) return power_of_ten_digits(count, count - k + 1);
+  DecimalDigits out;
+  out.exponent = static_cast<std::int32_t>(count - k);
+  append_decimal_digits(integer.limbs.data(), static_cast<std::size_t>(integer.size), out.digits);
+  return out;
+}
+
+DecimalDigits significant_exact(const RealParts& value, const ShortInt& s, int count,
+                                int estimate) {
+  // With k = count - d' the exact scaled value lies in [10^(count-1), 10^(count+1)); a rounded
+  // result above 10^count means the value has d' + 1 integer digits: one factor of ten less. A
+  // result of exactly 10^count gives the same digits either way.
+  const BigUint m(s.limbs[1], s.limbs[0]);
+  std::int64_t k = count - estimate;
+  BigUint rounded = round_scaled(m, value.exponent, k);
+  const BigUint limit = BigUint::power_of_10(static_cast<std::uint32_t>(count));
+  if (compare(rounded, limit) > 0) {
+    --k;
+    rounded = round_scaled(m, value.exponent, k);
+  }
+  if (rounded == limit) return power_of_ten_digits(count, count - k + 1);
+  DecimalDigits out;
+  out.digits = rounded.to_decimal();
+  out.exponent = static_cast<std::int32_t>(count - k);
+  return out;
+}
+
+std::optional<std::string> fixed_fast(const RealParts& value, const ShortInt& s, int after_point) {
+  const ScaledValue scaled = scale(s.limbs.data(), s.size, value.exponent, after_point);
+  if (scaled.fraction_bits <= 0) return std::nullopt;
+  const Decision decision = round_decision(scaled.w, scaled.fraction_bits, scaled.error_log2);
+  if (decision == Decision::undecided) return std::nullopt;
+  WideInt integer = shifted_right(scaled.w, scaled.fraction_bits);
+  if (decision == Decision::up) add_one(integer);
+  std::string digits;
+  append_decimal_digits(integer.limbs.data(), static_cast<std::size_t>(integer.size), digits);
+  return digits;
+}
+
+std::string fixed_exact(const RealParts& value, const ShortInt& s, int after_point) {
+  BigUint m(s.limbs[1], s.limbs[0]);
+  if (value.exponent >= 0) {  // an integer: its digits followed by zeros, nothing to round
+    m.shift_left(static_cast<std::size_t>(value.exponent));
+    return m.to_decimal() + std::string(static_cast<std::size_t>(after_point), '0');
+  }
+  const BigUint rounded = round_scaled(m, value.exponent, after_point);
+  return rounded.is_zero() ? std::string() : rounded.to_decimal();
+}
+
+}  // namespace
+
+DecimalDigits to_significant_digits(const RealParts& value, int count) {
+  REPR_ASSERT(count >= 1);
+  if (!is_finite_nonzero(value))
+    return DecimalDigits{std::string(static_cast<std::size_t>(count), '0'), 0};
+  const ShortInt s = significand_of(value);
+  const int estimate = decimal_estimate(value, s);
+  if (count <= max_fast_output_digits) {
+    if (std::optional<DecimalDigits> digits = significant_fast(value, s, count, estimate)) {
+      return *digits;
+    }
+  }
+  return significant_exact(value, s, count, estimate);
+}
+
+DecimalDigits to_fixed_digits(const RealParts& value, int after_point) {
+  REPR_ASSERT(after_point >= 0);
+  DecimalDigits out;
+  out.exponent = -after_point;
+  if (!is_finite_nonzero(value)) return out;
+  const ShortInt s = significand_of(value);
+  // |value| * 10^after_point < 10^digit_bound: nothing to print when that is at most 1/10.
+  const std::int64_t digit_bound = std::int64_t{decimal_estimate(value, s)} + 1 + after_point;
+  if (digit_bound < 0) return out;
+  std::optional<std::string> digits;
+  if (value.exponent < 0 && digit_bound <= max_fast_output_digits) {
+    digits = fixed_fast(value, s, after_point);
+  }
+  if (!digits) digits = fixed_exact(value, s, after_point);
+  out.digits = std::move(*digits);
+  out.exponent =
+      static_cast<std::int32_t>(static_cast<std::int64_t>(out.digits.size()) - after_point);
+  return out;
+}
+
+}  // namespace repr
