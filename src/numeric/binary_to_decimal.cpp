@@ -2,6 +2,7 @@
 #include <string>
 
 #include "numeric/assert.h"
+#include "numeric/conversion_paths.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/decimal_powers.h"
 #include "numeric/exact_scaling.h"
@@ -109,38 +110,71 @@ std::string fixed_exact(const RealParts& value, const ShortInt& s, int after_poi
 
 }  // namespace
 
+FastAttempt<DecimalDigits> significant_digits_fast(const RealParts& value, int count) {
+  REPR_ASSERT(count >= 1 && is_finite_nonzero(value));
+  if (count > max_fast_output_digits) return {};
+  const ShortInt s = significand_of(value);
+  return {true, significant_fast(value, s, count, decimal_estimate(value, s))};
+}
+
+DecimalDigits significant_digits_exact(const RealParts& value, int count) {
+  REPR_ASSERT(count >= 1 && is_finite_nonzero(value));
+  const ShortInt s = significand_of(value);
+  return significant_exact(value, s, count, decimal_estimate(value, s));
+}
+
 DecimalDigits to_significant_digits(const RealParts& value, int count) {
   REPR_ASSERT(count >= 1);
   if (!is_finite_nonzero(value))
     return DecimalDigits{std::string(static_cast<std::size_t>(count), '0'), 0};
-  const ShortInt s = significand_of(value);
-  const int estimate = decimal_estimate(value, s);
-  if (count <= max_fast_output_digits) {
-    if (std::optional<DecimalDigits> digits = significant_fast(value, s, count, estimate)) {
-      return *digits;
-    }
+  if (std::optional<DecimalDigits> digits = significant_digits_fast(value, count).result) {
+    return *digits;
   }
-  return significant_exact(value, s, count, estimate);
+  return significant_digits_exact(value, count);
+}
+
+namespace {
+
+// |value| * 10^after_point < 10^digit_bound.
+std::int64_t fixed_digit_bound(const RealParts& value, const ShortInt& s, int after_point) {
+  return std::int64_t{decimal_estimate(value, s)} + 1 + after_point;
+}
+
+DecimalDigits fixed_result(std::string digits, int after_point) {
+  DecimalDigits out;
+  out.digits = std::move(digits);
+  out.exponent =
+      static_cast<std::int32_t>(static_cast<std::int64_t>(out.digits.size()) - after_point);
+  return out;
+}
+
+}  // namespace
+
+FastAttempt<DecimalDigits> fixed_digits_fast(const RealParts& value, int after_point) {
+  REPR_ASSERT(after_point >= 0 && is_finite_nonzero(value));
+  const ShortInt s = significand_of(value);
+  const std::int64_t digit_bound = fixed_digit_bound(value, s, after_point);
+  if (value.exponent >= 0 || digit_bound < 0 || digit_bound > max_fast_output_digits) return {};
+  std::optional<std::string> digits = fixed_fast(value, s, after_point);
+  if (!digits) return {true, std::nullopt};
+  return {true, fixed_result(std::move(*digits), after_point)};
+}
+
+DecimalDigits fixed_digits_exact(const RealParts& value, int after_point) {
+  REPR_ASSERT(after_point >= 0 && is_finite_nonzero(value));
+  const ShortInt s = significand_of(value);
+  // Nothing to print when |value| * 10^after_point is at most 1/10.
+  if (fixed_digit_bound(value, s, after_point) < 0) return fixed_result({}, after_point);
+  return fixed_result(fixed_exact(value, s, after_point), after_point);
 }
 
 DecimalDigits to_fixed_digits(const RealParts& value, int after_point) {
   REPR_ASSERT(after_point >= 0);
-  DecimalDigits out;
-  out.exponent = -after_point;
-  if (!is_finite_nonzero(value)) return out;
-  const ShortInt s = significand_of(value);
-  // |value| * 10^after_point < 10^digit_bound: nothing to print when that is at most 1/10.
-  const std::int64_t digit_bound = std::int64_t{decimal_estimate(value, s)} + 1 + after_point;
-  if (digit_bound < 0) return out;
-  std::optional<std::string> digits;
-  if (value.exponent < 0 && digit_bound <= max_fast_output_digits) {
-    digits = fixed_fast(value, s, after_point);
+  if (!is_finite_nonzero(value)) return fixed_result({}, after_point);
+  if (std::optional<DecimalDigits> digits = fixed_digits_fast(value, after_point).result) {
+    return *digits;
   }
-  if (!digits) digits = fixed_exact(value, s, after_point);
-  out.digits = std::move(*digits);
-  out.exponent =
-      static_cast<std::int32_t>(static_cast<std::int64_t>(out.digits.size()) - after_point);
-  return out;
+  return fixed_digits_exact(value, after_point);
 }
 
 }  // namespace repr

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "numeric/assert.h"
+#include "numeric/conversion_paths.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/decimal_powers.h"
 #include "numeric/exact_scaling.h"
@@ -141,14 +142,20 @@ BinaryConversion nearest_exact(std::string_view digits, std::int64_t exponent,
   return finish(Uint128{q.limb(1), q.limb(0)}, static_cast<int>(e), format, negative);
 }
 
-}  // namespace
+// A number reduced to its significant digits (no leading or trailing zeros) and their exponent,
+// or the result that needs no rounding: a zero, or an overflow.
+struct Reduced {
+  std::string_view digits;
+  std::int64_t exponent = 0;
+  std::optional<BinaryConversion> unrounded;
+};
 
-BinaryConversion to_nearest_binary(const DecimalNumber& number, const BinaryFormat& format) {
+Reduced reduce(const DecimalNumber& number, const BinaryFormat& format) {
   std::string_view digits = number.digits;
   const std::size_t first = digits.find_first_not_of('0');
   BinaryConversion zero;
   zero.value.negative = number.negative;
-  if (first == std::string_view::npos) return zero;
+  if (first == std::string_view::npos) return {{}, 0, zero};
   const std::size_t last = digits.find_last_not_of('0');
   const auto trailing_zeros = static_cast<std::int64_t>(digits.size() - 1 - last);
   digits = digits.substr(first, last + 1 - first);
@@ -156,16 +163,34 @@ BinaryConversion to_nearest_binary(const DecimalNumber& number, const BinaryForm
   // The magnitude lies in [10^(length-1), 10^length).
   const std::int64_t length = saturating_add(exponent, static_cast<std::int64_t>(digits.size()));
   if (length >= floor_log10_pow2(format.max_exponent + 1) + 2) {
-    return overflow_result(number.negative);  // at least 10^(length-1) > 2^(Emax+1)
+    return {{}, 0, overflow_result(number.negative)};  // at least 10^(length-1) > 2^(Emax+1)
   }
   if (length <= floor_log10_pow2(format.min_exponent - format.precision)) {
-    return zero;  // at most 10^length <= 2^(Emin-p), half the smallest subnormal
+    return {{}, 0, zero};  // at most 10^length <= 2^(Emin-p), half the smallest subnormal
   }
-  if (std::optional<BinaryConversion> result =
-          nearest_fast(digits, exponent, format, number.negative)) {
+  return {digits, exponent, std::nullopt};
+}
+
+}  // namespace
+
+FastAttempt<BinaryConversion> nearest_binary_fast(const DecimalNumber& number,
+                                                  const BinaryFormat& format) {
+  const Reduced reduced = reduce(number, format);
+  if (reduced.unrounded) return {};
+  return {true, nearest_fast(reduced.digits, reduced.exponent, format, number.negative)};
+}
+
+BinaryConversion nearest_binary_exact(const DecimalNumber& number, const BinaryFormat& format) {
+  const Reduced reduced = reduce(number, format);
+  if (reduced.unrounded) return *reduced.unrounded;
+  return nearest_exact(reduced.digits, reduced.exponent, format, number.negative);
+}
+
+BinaryConversion to_nearest_binary(const DecimalNumber& number, const BinaryFormat& format) {
+  if (std::optional<BinaryConversion> result = nearest_binary_fast(number, format).result) {
     return *result;
   }
-  return nearest_exact(digits, exponent, format, number.negative);
+  return nearest_binary_exact(number, format);
 }
 
 }  // namespace repr
