@@ -46,7 +46,8 @@ DecimalDigits power_of_ten_digits(int count, std::int64_t exponent) {
 std::optional<DecimalDigits> significant_fast(const RealParts& value, const ShortInt& s, int count,
                                               int estimate) {
   // With k = count - d' - 1 the scaled value lies in [10^(count-2), 10^count); one more factor of
-  // ten when it is below 10^(count-1). Near that boundary both choices round to the same digits.
+  // ten when W says it is below 10^(count-1). Where W and the exact value lie on either side of
+  // that boundary both choices round to the same digits (step 6 in fast_scaling.h).
   std::int64_t k = count - estimate - 1;
   ScaledValue scaled = scale(s.limbs.data(), s.size, value.exponent, k);
   if (scaled.fraction_bits <= 0) return std::nullopt;

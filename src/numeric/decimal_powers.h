@@ -40,7 +40,19 @@ static_assert(max_fast_input_digits <= floor_log10_pow2(128));
 // exact 64-bit 5^r, and 10^(28 i) comes from a table covering every i the fast path can need
 // (below). The table is computed once, at first use, with exact big-integer arithmetic and rounded
 // to nearest: each entry is within half a unit in the last place of its 256-bit significand, i.e.
-// within a relative 2^-256 of the true power.
+// within a relative 2^-256 of the true power (step 1 of the derivation in fast_scaling.h).
+//
+// Why the entries have that precision (decimal_powers.cpp):
+// - 10^n, n = 28 i >= 0, is 5^n * 2^n. The integer 5^n is rounded to its top 256 bits, ties to even
+//   (a tie only when 5^n, odd, has 257 bits), and 2^n goes into the exponent: P differs from
+//   P_true = 5^n / 2^dropped by at most half a unit. With 5^n of at most 256 bits, P = 5^n shifted
+//   left, exact.
+// - 10^-n = 1 / (5^n 2^n). With b = bitlen(5^n), 2^(b-1) < 5^n < 2^b (5^n is no power of two), so
+//   Q = 2^(b+255) / 5^n lies in (2^255, 2^256); P is Q rounded to nearest by the remainder (never
+//   a tie: 5^n is odd), within half a unit of Q, and never exact.
+// - A rounding up to 2^256 is renormalised to 2^255 with the exponent one higher: P is then exact
+//   or within half of its new, larger unit as well.
+// tests/bound/verify_fast_path_premises.cpp checks each entry against the exact power.
 inline constexpr int power_significand_limbs = 4;
 struct ScaledPower {
   std::array<limb::Limb, power_significand_limbs>

@@ -88,11 +88,14 @@ std::optional<BinaryConversion> nearest_fast(std::string_view digits, std::int64
   std::optional<int> error_log2 = scaled.error_log2;
   if (taken < digits.size()) {
     // The dropped digits (not all zero) add less than 10^scale_exponent, i.e. less than W / x
-    // units, below 2^(bitlen(W) - bitlen(x) + 2) even counting the error of W.
+    // units, below 2^(bitlen(W) - bitlen(x) + 2) even counting the error of W (step 4 in
+    // fast_scaling.h).
     const int dropped_log2 = bit_length(scaled.w) - x.bits + 2;
     error_log2 = std::max(error_log2.value_or(dropped_log2), dropped_log2) + 1;
   }
   const int p = format.precision;
+  // The quantum from W's leading bit; a different one of the exact value's gives the same result
+  // wherever the decision is made (step 7 in fast_scaling.h).
   const int leading = bit_length(scaled.w) - 1 - scaled.fraction_bits;
   const int e = std::max(leading - p + 1, format.min_exponent - p + 1);
   const int shift = e + scaled.fraction_bits;

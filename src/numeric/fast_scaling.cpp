@@ -27,14 +27,16 @@ void multiply_by_ten(ScaledValue& value) {
   if (value.error_log2) *value.error_log2 += 4;
 }
 
-// With an error of at most 2^g, the exact value can only be on the other side of the midpoint (bit
-// shift-1 set, lower bits zero) when bits [g+1, shift-2] of W all differ from the midpoint bit:
-// only then can adding or taking away 2^g carry into, or borrow from, bit shift-1. That is the
-// only undecided pattern.
-//
-// A carry or borrow that goes on past bit shift-1 cannot change the result: it takes the exact
-// value across an integer n, to just above n when W rounds up to n, or to just below n when W
-// rounds down to n; either way the exact value is within half a unit of n and rounds to n as well.
+// Step 5 of the derivation in fast_scaling.h. Write W = q 2^s + t, 0 <= t < 2^s (s = shift), and
+// let the exact value V satisfy |V - W| < 2^g (g = error_log2). The midpoint is q 2^s + 2^(s-1).
+// - Half bit clear, bits g+1 .. s-2 not all set: t <= 2^(s-1) - 2^(g+1) - 1, so
+//   V < q 2^s + 2^(s-1) - 2^g, below the midpoint; and V > q 2^s - 2^g with g <= s-3, within an
+//   eighth of a unit of q: V rounds to q, down.
+// - Half bit set, bits g+1 .. s-2 not all clear: t >= 2^(s-1) + 2^(g+1), so
+//   V > q 2^s + 2^(s-1) + 2^g, above the midpoint; and V < (q+1) 2^s + 2^g: V rounds to q+1, up.
+// - Otherwise (the only patterns where adding or taking away 2^g can reach the midpoint, and every
+//   case with g + 1 > s - 2): undecided. An exact tie is among them unless W is exact.
+// With no error, W is V: below, above or on the midpoint, the last one to even.
 Decision round_decision(const WideInt& w, int shift, std::optional<int> error_log2) {
   if (shift <= 0) return !error_log2 ? Decision::down : Decision::undecided;
   const bool half = bit_at(w, shift - 1);
