@@ -153,6 +153,19 @@ std::vector<RealParts> boundary_values(const BinaryFormat& format) {
   return values;
 }
 
+// Compares the two paths of one binary to decimal conversion (significant or fixed-point digits)
+// on one value and number of digits `n`.
+void compare_digit_paths(FastAttempt<DecimalDigits> (*fast)(const RealParts&, int),
+                         DecimalDigits (*exact)(const RealParts&, int), const char* what,
+                         const BinaryFormat& format, const RealParts& value, int n, Tally& tally) {
+  compare_paths(
+      fast(value, n), [&] { return exact(value, n); }, tally,
+      [&] {
+        return "p=" + std::to_string(format.precision) + " " + what + " " + std::to_string(n) +
+               " exponent " + std::to_string(value.exponent);
+      });
+}
+
 TEST(FastAndExactPaths, AgreeOnSignificantDigits) {
   std::mt19937_64 rng(31);
   Tally random_tally;
@@ -160,13 +173,8 @@ TEST(FastAndExactPaths, AgreeOnSignificantDigits) {
   Tally boundary_tally;
   for (const BinaryFormat& format : binary_formats) {
     const auto check = [&](const RealParts& value, int count, Tally& tally) {
-      compare_paths(
-          significant_digits_fast(value, count),
-          [&] { return significant_digits_exact(value, count); }, tally,
-          [&] {
-            return "p=" + std::to_string(format.precision) + " count " + std::to_string(count) +
-                   " exponent " + std::to_string(value.exponent);
-          });
+      compare_digit_paths(significant_digits_fast, significant_digits_exact, "count", format, value,
+                          count, tally);
     };
     for (int n = 0; n < 1000; ++n) {
       const RealParts value = random_value(format, rng);
@@ -196,13 +204,8 @@ TEST(FastAndExactPaths, AgreeOnFixedDigits) {
   Tally boundary_tally;
   for (const BinaryFormat& format : binary_formats) {
     const auto check = [&](const RealParts& value, int after_point, Tally& tally) {
-      compare_paths(
-          fixed_digits_fast(value, after_point),
-          [&] { return fixed_digits_exact(value, after_point); }, tally,
-          [&] {
-            return "p=" + std::to_string(format.precision) + " after point " +
-                   std::to_string(after_point) + " exponent " + std::to_string(value.exponent);
-          });
+      compare_digit_paths(fixed_digits_fast, fixed_digits_exact, "after point", format, value,
+                          after_point, tally);
     };
     for (int n = 0; n < 1000; ++n) {
       const RealParts value = random_moderate_value(format, rng);
