@@ -25,33 +25,23 @@ constexpr std::uint32_t sign_mask = 0x80000000u;
 constexpr std::uint32_t infinity_bits = 0x7F800000u;
 constexpr std::uint32_t largest_finite_bits = 0x7F7FFFFFu;
 
-std::string with_last_digit_changed(std::string text) {
-  const std::size_t at = text.find_last_of("0123456789");
-  if (at == std::string::npos) return text + "#";
-  text[at] = text[at] == '9' ? '0' : static_cast<char>(text[at] + 1);
-  return text;
-}
-
+// The checks of one pattern, named after it in the mismatch list.
 class PatternChecks {
  public:
-  PatternChecks(std::uint32_t bits, Checker& checker, WrongReference wrong)
-      : bits_(bits), checker_(checker), wrong_(wrong) {}
+  PatternChecks(std::uint32_t bits, Checker& checker) : bits_(bits), checker_(checker) {}
 
-  void expect(Binary32Check check, std::string reference, std::string_view actual) {
-    if (wrong_.check == check) reference = with_last_digit_changed(std::move(reference));
+  void expect(Binary32Check check, const std::string& reference, std::string_view actual) {
     checker_.expect(check, bits_, reference, actual);
   }
 
   // A conversion's outcome: the status when it is not 0, else the storage bits.
   void expect_outcome(Binary32Check check, std::uint64_t reference, std::uint64_t actual) {
-    if (wrong_.check == check) reference ^= 1;
     checker_.expect_bits(check, bits_, reference, actual);
   }
 
  private:
   std::uint32_t bits_;
   Checker& checker_;
-  WrongReference wrong_;
 };
 
 std::uint64_t outcome(int status, float value) {
@@ -178,16 +168,16 @@ void check_conversions(std::uint32_t bits, PatternChecks& checks) {
 
 }  // namespace
 
-void check_binary32_pattern(std::uint32_t bits, Checker& checker, WrongReference wrong) {
-  PatternChecks checks(bits, checker, wrong);
+void check_binary32_pattern(std::uint32_t bits, Checker& checker) {
+  PatternChecks checks(bits, checker);
   check_fields(bits, checks);
   // A NaN is entered only as "nan" and comes back as the one quiet NaN: nothing to convert.
   if ((bits & ~sign_mask) > infinity_bits) return;
   check_conversions(bits, checks);
 }
 
-void check_binary32_banner(Checker& checker, WrongReference wrong) {
-  PatternChecks checks(0, checker, wrong);
+void check_binary32_banner(Checker& checker) {
+  PatternChecks checks(0, checker);
   RecordingDestination console;
   RecordingDestination report;
   print_limits_banner(4, Outputs{console, report});

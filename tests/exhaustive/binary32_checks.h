@@ -27,13 +27,7 @@ inline constexpr std::string_view binary32_check_names[binary32_check_count] = {
     "echo_field",    "exponent_field", "fixed_field",    "value_report",  "limits_banner",
     "shortest_text", "midpoint_text",  "above_midpoint", "below_midpoint"};
 
-// A reference made wrong on purpose for one check (or none), to show that the check can fail:
-// a printed reference gets its last digit changed, an expected value becomes its neighbour.
-struct WrongReference {
-  int check = -1;
-};
-
-void check_binary32_pattern(std::uint32_t bits, Checker& checker, WrongReference wrong);
-void check_binary32_banner(Checker& checker, WrongReference wrong);
+void check_binary32_pattern(std::uint32_t bits, Checker& checker);
+void check_binary32_banner(Checker& checker);
 
 }  // namespace repr::exhaustive

@@ -81,6 +81,22 @@ void print_progress(std::string_view program, const CaseRange& range, ChunkProgr
       static_cast<unsigned long long>(range.stride));
 }
 
+std::string with_last_digit_changed(std::string_view text) {
+  std::string out(text);
+  const std::size_t at = out.find_last_of("0123456789abcdef");
+  if (at == std::string::npos) return out + "#";
+  out[at] = out[at] == '0' ? '1' : '0';
+  return out;
+}
+
+int check_index(std::span<const std::string_view> check_names, const std::string& name) {
+  if (name.empty()) return -1;
+  for (std::size_t i = 0; i < check_names.size(); ++i) {
+    if (check_names[i] == name) return static_cast<int>(i);
+  }
+  throw std::invalid_argument("no check named " + name);
+}
+
 }  // namespace
 
 std::uint64_t parse_count(const std::string& text) {
@@ -112,6 +128,8 @@ CampaignOptions take_campaign_options(std::vector<std::string>& args, std::uint6
           static_cast<unsigned>(std::max<std::uint64_t>(1, parse_count(value_after(args, i))));
     } else if (name == "--mismatches") {
       options.mismatch_path = value_after(args, i);
+    } else if (name == "--wrong-reference") {
+      options.wrong_reference = value_after(args, i);
     } else if (name == "--progress") {
       options.progress_seconds = static_cast<double>(parse_count(value_after(args, i)));
     } else {
@@ -127,7 +145,8 @@ std::string_view campaign_usage() {
          "  --stride N       distance between two case numbers (default 1)\n"
          "  --threads N      worker threads (default: every core)\n"
          "  --mismatches F   file the mismatches are appended to\n"
-         "  --progress S     seconds between progress lines (default 10)\n";
+         "  --progress S     seconds between progress lines (default 10)\n"
+         "  --wrong-reference CHECK  spoil the reference of one check, to show that it fails\n";
 }
 
 MismatchLog::MismatchLog(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {
@@ -155,14 +174,24 @@ void MismatchLog::record(std::string_view check, std::uint64_t case_number,
   }
 }
 
-Checker::Checker(std::span<const std::string_view> check_names, MismatchLog& log)
+Checker::Checker(std::span<const std::string_view> check_names, MismatchLog& log, int wrong_check)
     : names_(check_names),
       log_(log),
+      wrong_check_(wrong_check),
       checked_(check_names.size(), 0),
       mismatched_(check_names.size(), 0) {}
 
 void Checker::expect(int check, std::uint64_t case_number, std::string_view expected,
                      std::string_view actual) {
+  if (check == wrong_check_) {
+    compare(check, case_number, with_last_digit_changed(expected), actual);
+  } else {
+    compare(check, case_number, expected, actual);
+  }
+}
+
+void Checker::compare(int check, std::uint64_t case_number, std::string_view expected,
+                      std::string_view actual) {
   const auto i = static_cast<std::size_t>(check);
   ++checked_[i];
   if (expected == actual) return;
@@ -172,6 +201,7 @@ void Checker::expect(int check, std::uint64_t case_number, std::string_view expe
 
 void Checker::expect_bits(int check, std::uint64_t case_number, std::uint64_t expected,
                           std::uint64_t actual) {
+  if (check == wrong_check_) expected ^= 1;
   const auto i = static_cast<std::size_t>(check);
   ++checked_[i];
   if (expected == actual) return;
@@ -188,6 +218,7 @@ std::uint64_t run_campaign(std::string_view program, const CampaignOptions& opti
                            std::span<const std::string_view> check_names,
                            const std::function<void(Checker&)>& check_once,
                            const CaseCheck& check_case) {
+  const int wrong_check = check_index(check_names, options.wrong_reference);
   MismatchLog log(options.mismatch_path);
   const CaseRange range = options.range;
   const std::uint64_t chunks = (range.count + chunk_size - 1) / chunk_size;
@@ -209,12 +240,12 @@ std::uint64_t run_campaign(std::string_view program, const CampaignOptions& opti
     }
   };
   if (check_once) {
-    Checker checker(check_names, log);
+    Checker checker(check_names, log, wrong_check);
     check_once(checker);
     add_to_totals(checker);
   }
   auto work = [&] {
-    Checker checker(check_names, log);
+    Checker checker(check_names, log, wrong_check);
     std::uint64_t seen_mismatches = 0;
     for (std::uint64_t chunk; (chunk = next_chunk.fetch_add(1)) < chunks;) {
       const std::uint64_t first = chunk * chunk_size;

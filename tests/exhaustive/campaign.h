@@ -29,11 +29,15 @@ struct CampaignOptions {
   unsigned threads = 1;
   std::string mismatch_path;     // appended to, so that a resumed run adds to the same list
   double progress_seconds = 10;  // between two progress lines on standard error
+  // A check whose reference is spoiled on purpose, to show that the check can fail: a printed
+  // reference gets its last digit changed, an expected value its lowest bit.
+  std::string wrong_reference;
 };
 
-// Takes --start, --count, --stride, --threads, --mismatches FILE and --progress SECONDS out of
-// args (numbers in decimal or 0x hexadecimal) and leaves the program's own arguments. The count
-// defaults to `default_count`, the threads to every core. Throws std::invalid_argument.
+// Takes --start, --count, --stride, --threads, --mismatches FILE, --progress SECONDS and
+// --wrong-reference CHECK out of args (numbers in decimal or 0x hexadecimal) and leaves the
+// program's own arguments. The count defaults to `default_count`, the threads to every core. Throws
+// std::invalid_argument.
 CampaignOptions take_campaign_options(std::vector<std::string>& args, std::uint64_t default_count,
                                       std::string default_mismatch_path);
 
@@ -60,7 +64,8 @@ class MismatchLog {
 // One thread's comparisons: counts per check, mismatches to the shared log.
 class Checker {
  public:
-  Checker(std::span<const std::string_view> check_names, MismatchLog& log);
+  // wrong_check: the check whose references are spoiled, or -1.
+  Checker(std::span<const std::string_view> check_names, MismatchLog& log, int wrong_check = -1);
 
   void expect(int check, std::uint64_t case_number, std::string_view expected,
               std::string_view actual);
@@ -72,8 +77,12 @@ class Checker {
   const std::vector<std::uint64_t>& mismatched() const { return mismatched_; }
 
  private:
+  void compare(int check, std::uint64_t case_number, std::string_view expected,
+               std::string_view actual);
+
   std::span<const std::string_view> names_;
   MismatchLog& log_;
+  int wrong_check_;
   std::vector<std::uint64_t> checked_;
   std::vector<std::uint64_t> mismatched_;
 };

@@ -18,30 +18,14 @@ constexpr std::uint64_t all_patterns = std::uint64_t{1} << 32;
 
 void print_usage() {
   std::fprintf(stderr,
-               "usage: exhaustive_binary32 [options] [--wrong-reference CHECK]\n"
-               "Case numbers are the bit patterns (taken modulo 2^32); by default all of them.\n%s"
-               "  --wrong-reference CHECK   spoil the reference of one check, to show that it "
-               "fails:\n                            ",
+               "usage: exhaustive_binary32 [options]\n"
+               "Case numbers are the bit patterns (taken modulo 2^32); by default all of them.\n"
+               "%sChecks:",
                std::string(campaign_usage()).c_str());
   for (std::string_view name : binary32_check_names) {
-    std::fprintf(stderr, "%.*s ", static_cast<int>(name.size()), name.data());
+    std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
   }
   std::fprintf(stderr, "\n");
-}
-
-WrongReference take_wrong_reference(std::vector<std::string>& args) {
-  WrongReference wrong;
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] != "--wrong-reference") continue;
-    for (int check = 0; check < binary32_check_count; ++check) {
-      if (binary32_check_names[check] == args[i + 1]) wrong.check = check;
-    }
-    if (wrong.check < 0) throw std::invalid_argument("no check named " + args[i + 1]);
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    break;
-  }
-  return wrong;
 }
 
 }  // namespace
@@ -51,13 +35,12 @@ int main(int argc, char** argv) {
   try {
     const CampaignOptions options =
         take_campaign_options(args, all_patterns, "exhaustive_binary32.mismatches");
-    const WrongReference wrong = take_wrong_reference(args);
     if (!args.empty()) throw std::invalid_argument("unknown argument " + args.front());
     const std::uint64_t mismatches = run_campaign(
         "exhaustive_binary32", options, binary32_check_names,
-        [wrong](Checker& checker) { check_binary32_banner(checker, wrong); },
-        [wrong](std::uint64_t pattern, Checker& checker) {
-          check_binary32_pattern(static_cast<std::uint32_t>(pattern), checker, wrong);
+        [](Checker& checker) { check_binary32_banner(checker); },
+        [](std::uint64_t pattern, Checker& checker) {
+          check_binary32_pattern(static_cast<std::uint32_t>(pattern), checker);
         });
     return mismatches == 0 ? 0 : 1;
   } catch (const std::exception& error) {
