@@ -86,6 +86,22 @@ std::string decoded_lines(std::uint32_t bits) {
          ";  Fr =" + reference_fixed_field(fraction) + ")\n";
 }
 
+// The exponent form with scale factor 1: one digit, the point, `after_point` digits and the
+// exponent part, right-justified; infinities and NaNs after one blank, left-justified; a zero
+// without a sign.
+std::string exponent_form(float x, int after_point, std::size_t width) {
+  if (std::isnan(x)) return left_justified(" NaN", width);
+  if (std::isinf(x)) return left_justified(x < 0 ? " -Infinity" : " Infinity", width);
+  if (x == 0) {
+    return right_justified("0." + std::string(static_cast<std::size_t>(after_point), '0') + "E+00",
+                           width);
+  }
+  const ScientificText rounded = scientific_text(std::fabs(x), after_point);
+  return right_justified(sign_of(x) + rounded.digits.substr(0, 1) + "." + rounded.digits.substr(1) +
+                             exponent_part(rounded.exponent),
+                         width);
+}
+
 }  // namespace
 
 ScientificText scientific_text(float magnitude, int after_point) {
@@ -97,32 +113,23 @@ ScientificText scientific_text(double magnitude, int after_point) {
 }
 
 std::string reference_echo_field(float x) {
-  if (std::isnan(x)) return left_justified(" NaN", 15);
-  if (std::isinf(x)) return left_justified(x < 0 ? " -Infinity" : " Infinity", 15);
-  if (x == 0) return "  0.0000000E+00";
-  const ScientificText seven = scientific_text(std::fabs(x), 6);
-  if (seven.exponent >= -1 && seven.exponent <= 6) {
-    // Fixed form: the 7 rounded digits, those before the point first, then 4 blanks.
-    const auto before_point = static_cast<std::size_t>(seven.exponent + 1);
-    const std::string text = before_point == 0 ? "0." + seven.digits
-                                               : seven.digits.substr(0, before_point) + "." +
-                                                     seven.digits.substr(before_point);
-    return right_justified(sign_of(x) + text, 11) + "    ";
+  if (std::isfinite(x) && x != 0) {
+    const ScientificText seven = scientific_text(std::fabs(x), 6);
+    if (seven.exponent >= -1 && seven.exponent <= 6) {
+      // Fixed form: the 7 rounded digits, those before the point first, then 4 blanks.
+      const auto before_point = static_cast<std::size_t>(seven.exponent + 1);
+      const std::string text = before_point == 0 ? "0." + seven.digits
+                                                 : seven.digits.substr(0, before_point) + "." +
+                                                       seven.digits.substr(before_point);
+      return right_justified(sign_of(x) + text, 11) + "    ";
+    }
   }
-  const ScientificText eight = scientific_text(std::fabs(x), 7);
-  return right_justified(sign_of(x) + eight.digits.substr(0, 1) + "." + eight.digits.substr(1) +
-                             exponent_part(eight.exponent),
-                         15);
+  // Exponent form: 8 significant digits.
+  return exponent_form(x, 7, 15);
 }
 
 std::string reference_exponent_field(float x) {
-  if (std::isnan(x)) return left_justified(" NaN", 11);
-  if (std::isinf(x)) return left_justified(x < 0 ? " -Infinity" : " Infinity", 11);
-  if (x == 0) return right_justified("0.000E+00", 11);
-  const ScientificText four = scientific_text(std::fabs(x), 3);
-  return right_justified(sign_of(x) + four.digits.substr(0, 1) + "." + four.digits.substr(1) +
-                             exponent_part(four.exponent),
-                         11);
+  return exponent_form(x, 3, 11);
 }
 
 std::string reference_fixed_field(double x) {
