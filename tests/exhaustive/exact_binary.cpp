@@ -112,6 +112,41 @@ DecimalDigits tool_digits(const ExactBinary& value, const CheckedFormat& format,
   return to_significant_digits(tool_parts(storage_hex(value, format)), count);
 }
 
+DecimalDigits reference_fixed_digits(const ExactBinary& value, int after_point) {
+  // |value| * 10^after_point = numerator / 2^-exponent.
+  Mpz numerator, quotient, remainder;
+  mpz_ui_pow_ui(numerator.get(), 10, static_cast<unsigned long>(after_point));
+  mpz_mul(numerator.get(), numerator.get(), value.significand.get());
+  if (value.exponent >= 0) {
+    mpz_mul_2exp(quotient.get(), numerator.get(), static_cast<mp_bitcnt_t>(value.exponent));
+  } else {
+    const auto shift = static_cast<mp_bitcnt_t>(-value.exponent);
+    mpz_fdiv_q_2exp(quotient.get(), numerator.get(), shift);
+    mpz_fdiv_r_2exp(remainder.get(), numerator.get(), shift);
+    // Above half, or at half with an odd quotient: round up.
+    Mpz half;
+    mpz_set_ui(half.get(), 1);
+    mpz_mul_2exp(half.get(), half.get(), shift - 1);
+    const int against_half = mpz_cmp(remainder.get(), half.get());
+    if (against_half > 0 || (against_half == 0 && mpz_odd_p(quotient.get()))) {
+      mpz_add_ui(quotient.get(), quotient.get(), 1);
+    }
+  }
+  DecimalDigits out;
+  if (mpz_sgn(quotient.get()) != 0) {
+    out.digits.resize(mpz_sizeinbase(quotient.get(), 10) + 1);
+    mpz_get_str(out.digits.data(), 10, quotient.get());
+    out.digits.resize(out.digits.find('\0'));
+  }
+  out.exponent = static_cast<std::int32_t>(out.digits.size()) - after_point;
+  return out;
+}
+
+DecimalDigits tool_fixed_digits(const ExactBinary& value, const CheckedFormat& format,
+                                int after_point) {
+  return to_fixed_digits(tool_parts(storage_hex(value, format)), after_point);
+}
+
 std::string reference_conversion(const std::string& text, const CheckedFormat& format) {
   const BinaryFormat& f = format.format;
   const mpfr_exp_t old_min = mpfr_get_emin();

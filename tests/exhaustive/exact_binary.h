@@ -42,14 +42,16 @@ class Mpfr {
 };
 
 // One of the two formats checked against MPFR, with the significant digit counts the tool prints
-// for it (its exponent fields and both forms of its free-form field).
+// for it (its exponent fields and both forms of its free-form field) and the digits after the
+// point of its fixed-point field (Sig and Fr).
 struct CheckedFormat {
   BinaryFormat format;
   int storage_bits;
   int printed_counts[3];
+  int printed_after_point;
 };
-inline constexpr CheckedFormat checked_binary64{binary64_format, 64, {4, 15, 16}};
-inline constexpr CheckedFormat checked_binary128{binary128_format, 113 + 15, {4, 33, 34}};
+inline constexpr CheckedFormat checked_binary64{binary64_format, 64, {4, 15, 16}, 16};
+inline constexpr CheckedFormat checked_binary128{binary128_format, 113 + 15, {4, 33, 34}, 33};
 
 // A finite value significand * 2^exponent in the canonical form of the format (a normal value
 // has p significant bits, a subnormal one the smallest exponent).
@@ -65,6 +67,13 @@ std::string storage_hex(const ExactBinary& value, const CheckedFormat& format);
 // The digits of a value rounded to `count` significant digits (count >= 1, value not zero).
 DecimalDigits reference_digits(const ExactBinary& value, int count);
 DecimalDigits tool_digits(const ExactBinary& value, const CheckedFormat& format, int count);
+
+// The value rounded to `after_point` digits after the decimal point, in the form of
+// to_fixed_digits: the digits of N = round(|value| * 10^after_point) (empty when N is 0) and
+// digits - after_point. The reference is exact integer arithmetic with GMP, ties to even.
+DecimalDigits reference_fixed_digits(const ExactBinary& value, int after_point);
+DecimalDigits tool_fixed_digits(const ExactBinary& value, const CheckedFormat& format,
+                                int after_point);
 
 // The exact decimal expansion of significand * 2^exponent, trailing zeros left out, as digits and
 // the exponent of 0.d1d2...

@@ -20,14 +20,15 @@ using namespace repr::exhaustive;
 enum HardCaseCheck {
   boundary_digits,      // the digits of a value next to a rounding boundary
   boundary_distance,    // the generator came as close to the boundary as the binade allows
+  boundary_fixed,       // the digits after the point the tool prints in its fixed-point field
   midpoint_conversion,  // a text next to a midpoint converts to the nearest value
   extreme_digits,       // the digits of the extremes at 1 to 40 significant digits
   extreme_conversion,   // texts at the edges of underflow and overflow
   hard_case_check_count
 };
 constexpr std::string_view hard_case_check_names[hard_case_check_count] = {
-    "boundary_digits", "boundary_distance", "midpoint_conversion", "extreme_digits",
-    "extreme_conversion"};
+    "boundary_digits",     "boundary_distance", "boundary_fixed",
+    "midpoint_conversion", "extreme_digits",    "extreme_conversion"};
 
 std::string digits_text(const DecimalDigits& digits) {
   return "0." + digits.digits + "e" + std::to_string(digits.exponent);
@@ -54,6 +55,16 @@ void check_boundary_case(const CheckedFormat& format, std::uint64_t case_number,
   }
   for (int count : format.printed_counts) {
     expect_digits(boundary_digits, case_number, hard.value, format, count, checker);
+  }
+  // Values below 2^80 include every magnitude whose digits at the fixed-point field's last place
+  // are among the hard counts (up to 10^(40 - after_point)).
+  const long top_bit =
+      static_cast<long>(mpz_sizeinbase(hard.value.significand.get(), 2)) - 1 + hard.value.exponent;
+  if (top_bit < 80) {
+    const int after_point = format.printed_after_point;
+    checker.expect(boundary_fixed, case_number,
+                   digits_text(reference_fixed_digits(hard.value, after_point)),
+                   digits_text(tool_fixed_digits(hard.value, format, after_point)));
   }
 }
 
