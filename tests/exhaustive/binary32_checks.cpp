@@ -60,7 +60,8 @@ std::uint64_t entered(std::string_view line) {
   TextSource input(line, "typed line");
   KindValues x;
   std::string value_text(20, ' ');
-  const std::int32_t status = enter_value(4, x, value_text, input, Outputs{console, report});
+  const std::int32_t status =
+      enter_value(RealKind{4}, x, value_text, input, Outputs{console, report});
   return outcome(status, x.x4);
 }
 
@@ -134,7 +135,7 @@ void check_fields(std::uint32_t bits, PatternChecks& checks) {
   RecordingDestination report;
   KindValues values;
   values.x4 = x;
-  represent_value(4, values, Outputs{console, report});
+  represent_value(RealKind{4}, values, Outputs{console, report});
   const ReportText reference = reference_report(bits);
   checks.expect(value_report, reference.console + "|" + reference.report,
                 console.text + "|" + report.text);
@@ -180,7 +181,7 @@ void check_binary32_banner(Checker& checker) {
   PatternChecks checks(0, checker);
   RecordingDestination console;
   RecordingDestination report;
-  print_limits_banner(4, Outputs{console, report});
+  print_limits_banner(RealKind{4}, Outputs{console, report});
   const ReportText reference = reference_banner();
   checks.expect(limits_banner, reference.console + "|" + reference.report,
                 console.text + "|" + report.text);
