@@ -56,7 +56,7 @@ std::string bits_text(std::uint32_t bits, int count) {
 
 // Bw of the storage bits: base 2 without leading zeros (a single 0 for +0), right-justified.
 std::string storage_bits_field(std::uint32_t bits) {
-  const int width = bits == 0 ? 1 : std::bit_width(bits);
+  const int width = bits == 0 ? 1 : static_cast<int>(std::bit_width(bits));
   return right_justified(bits_text(bits, width), 32);
 }
 
@@ -80,7 +80,7 @@ std::string decoded_lines(std::uint32_t bits) {
   const std::uint32_t significand = stored_exponent == 0 ? t : t | (1u << significand_bits);
   const double sig = std::ldexp(static_cast<double>(significand), -significand_bits);
   const double fraction_magnitude =
-      std::ldexp(static_cast<double>(significand), -std::bit_width(significand));
+      std::ldexp(static_cast<double>(significand), -static_cast<int>(std::bit_width(significand)));
   const double fraction = (bits & sign_mask) ? -fraction_magnitude : fraction_magnitude;
   return lines + "(Sig =" + reference_fixed_field(sig) +
          ";  Fr =" + reference_fixed_field(fraction) + ")\n";
