@@ -79,42 +79,33 @@ function parseArguments() {
   return options;
 }
 
-// The input bytes the console tool reads for these keys, and whether they end with Ctrl-D on an
-// empty line (the end of input).
-function consoleInput(steps) {
+// What the keys do in a terminal: what each step shows (its edited lines with their line ends, ^C
+// for Ctrl-C) and the input bytes the console tool reads for them, up to Ctrl-D on an empty line
+// (the end of input). Every step ends its line with Enter, Ctrl-D or Ctrl-C.
+function typed(steps) {
+  const lineEnds = { '\n': '\n', [ctrlD]: '', [ctrlC]: '^C\n' };
+  const echoes = [];
   let input = '';
-  let line = [];
-  for (const key of steps.join('')) {
-    if (key === '\b') line.pop();
-    else if (key === '\n' || key === ctrlD) {
-      if (key === ctrlD && line.length === 0) return input;
-      input += line.join('') + (key === '\n' ? '\n' : '');
-      line = [];
-    } else if (key !== ctrlC) line.push(key);
-  }
-  return input;
-}
-
-// What a terminal shows of each step: the edited line and its line end; ^C for Ctrl-C.
-function echoes(steps) {
-  return steps.map((step) => {
-    let shown = [];
+  let ended = false;
+  for (const step of steps) {
+    if (!(step.at(-1) in lineEnds)) {
+      throw new Error(`the step ${JSON.stringify(step)} ends no line`);
+    }
+    let line = [];
     let echo = '';
     for (const key of step) {
-      if (key === '\b') shown.pop();
-      else if (key === '\n') {
-        echo += shown.join('') + '\n';
-        shown = [];
-      } else if (key === ctrlD) {
-        echo += shown.join('');
-        shown = [];
-      } else if (key === ctrlC) {
-        echo += shown.join('') + '^C\n';
-        shown = [];
-      } else shown.push(key);
+      if (key === '\b') line.pop();
+      else if (key in lineEnds) {
+        const text = line.join('');
+        line = [];
+        echo += text + lineEnds[key];
+        ended ||= key === ctrlD && text === '';
+        if (!ended && key !== ctrlC) input += text + (key === '\n' ? '\n' : '');
+      } else line.push(key);
     }
-    return echo + shown.join('');
-  });
+    echoes.push(echo);
+  }
+  return { echoes, input };
 }
 
 // The console output with each step's echo put where the tool asked for it: after each prompt.
@@ -171,7 +162,7 @@ function consoleToolExpectation(session, tool) {
   try {
     const run = spawnSync('setsid', [tool], {
       cwd: directory,
-      input: Buffer.from(consoleInput(session.steps), 'utf8'),
+      input: Buffer.from(typed(session.steps).input, 'utf8'),
     });
     const reports = fs.readdirSync(directory).filter((name) => /^Repr(-.*)?\.rez$/.test(name));
     if (reports.length > 1) throw new Error(`the console tool left ${reports.length} report files`);
@@ -264,7 +255,8 @@ async function runSession(page, session, expected, options) {
   if (session.screenshot && options.screenshot) await page.screenshot({ path: options.screenshot });
 
   const shown = normalised(await shownText(page));
-  const wanted = normalised(terminalText(expected.output, echoes(expected.steps)) + expected.error);
+  const shownEchoes = typed(expected.steps).echoes;
+  const wanted = normalised(terminalText(expected.output, shownEchoes) + expected.error);
   if (shown !== wanted) {
     faults.push(`terminal differs:\n--- shown\n${shown}\n--- expected\n${wanted}`);
   }
