@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "numeric/decimal_conversion.h"
+#include "numeric/short_conversion.h"
 
 namespace repr {
 
@@ -31,5 +32,13 @@ DecimalDigits fixed_digits_exact(const RealParts& value, int after_point);
 FastAttempt<BinaryConversion> nearest_binary_fast(const DecimalNumber& number,
                                                   const BinaryFormat& format);
 BinaryConversion nearest_binary_exact(const DecimalNumber& number, const BinaryFormat& format);
+
+// The 128-bit fast path of the conversions whose decimal side is one 64-bit integer
+// (short_conversion.h): taken for values of binary64 and narrower and numbers whose power of ten
+// is in its table; the general functions are the other path.
+FastAttempt<ShortDecimal> short_significant_fast(const RealParts& value, int count);
+FastAttempt<std::uint64_t> short_fixed_fast(const RealParts& value, int after_point);
+FastAttempt<BinaryConversion> short_nearest_fast(bool negative, std::uint64_t digits,
+                                                 std::int64_t exponent, const BinaryFormat& format);
 
 }  // namespace repr

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "numeric/assert.h"
+#include "numeric/binary_result.h"
 #include "numeric/conversion_paths.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/decimal_powers.h"
@@ -33,25 +34,6 @@ BinaryConversion overflow_result(bool negative) {
   result.value.negative = negative;
   result.value.real_class = RealClass::infinity;
   result.overflow = true;
-  return result;
-}
-
-// The value q * 2^e of `format`, with q <= 2^p (2^p carries into the next binade) and e >= the
-// subnormal exponent Emin - p + 1.
-BinaryConversion finish(Uint128 q, int e, const BinaryFormat& format, bool negative) {
-  const int p = format.precision;
-  if (q == power_of_two(p)) {
-    q = power_of_two(p - 1);
-    ++e;
-  }
-  BinaryConversion result;
-  result.value.negative = negative;
-  if (q == Uint128{}) return result;
-  if (e + p - 1 > format.max_exponent) return overflow_result(negative);
-  const bool normal = !is_less(q, power_of_two(p - 1));
-  result.value.real_class = normal ? RealClass::normal : RealClass::subnormal;
-  result.value.significand = q;
-  result.value.exponent = e;
   return result;
 }
 
@@ -103,7 +85,7 @@ std::optional<BinaryConversion> nearest_fast(std::string_view digits, std::int64
   if (decision == Decision::undecided) return std::nullopt;
   WideInt q = shifted_right(scaled.w, shift);
   if (decision == Decision::up) add_one(q);
-  return finish(Uint128{q.limbs[1], q.limbs[0]}, e, format, negative);
+  return finish_binary(Uint128{q.limbs[1], q.limbs[0]}, e, format, negative);
 }
 
 BinaryConversion nearest_exact(std::string_view digits, std::int64_t exponent,
@@ -142,7 +124,7 @@ BinaryConversion nearest_exact(std::string_view digits, std::int64_t exponent,
   const std::int64_t e = std::max<std::int64_t>(leading - p + 1, format.min_exponent - p + 1);
   if (e + p - 1 > format.max_exponent) return overflow_result(negative);
   const BigUint q = round_quotient(a, b, exponent - e);
-  return finish(Uint128{q.limb(1), q.limb(0)}, static_cast<int>(e), format, negative);
+  return finish_binary(Uint128{q.limb(1), q.limb(0)}, static_cast<int>(e), format, negative);
 }
 
 // A number reduced to its significant digits (no leading or trailing zeros) and their exponent,
@@ -175,6 +157,25 @@ Reduced reduce(const DecimalNumber& number, const BinaryFormat& format) {
 }
 
 }  // namespace
+
+// The value q * 2^e of `format`, with q <= 2^p (2^p carries into the next binade) and e >= the
+// subnormal exponent Emin - p + 1.
+BinaryConversion finish_binary(Uint128 q, int e, const BinaryFormat& format, bool negative) {
+  const int p = format.precision;
+  if (q == power_of_two(p)) {
+    q = power_of_two(p - 1);
+    ++e;
+  }
+  BinaryConversion result;
+  result.value.negative = negative;
+  if (q == Uint128{}) return result;
+  if (e + p - 1 > format.max_exponent) return overflow_result(negative);
+  const bool normal = !is_less(q, power_of_two(p - 1));
+  result.value.real_class = normal ? RealClass::normal : RealClass::subnormal;
+  result.value.significand = q;
+  result.value.exponent = e;
+  return result;
+}
 
 FastAttempt<BinaryConversion> nearest_binary_fast(const DecimalNumber& number,
                                                   const BinaryFormat& format) {

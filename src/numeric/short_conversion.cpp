@@ -1,43 +1,274 @@
 #include "numeric/short_conversion.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <string>
 
 #include "numeric/assert.h"
+#include "numeric/binary_result.h"
+#include "numeric/conversion_paths.h"
+#include "numeric/fast_scaling.h"
+#include "numeric/limb_arith.h"
+#include "numeric/short_powers.h"
+
+// The conversions whose decimal side is one 64-bit integer. For values of binary64 and narrower
+// they scale with a 128-bit power of ten; the general functions of decimal_conversion.h decide
+// the rare cases this cannot, and every value or number beyond these limits.
+//
+// Why a decided result is the correctly rounded one. A 64-bit integer x (a significand, or the
+// digits of a number), shifted left so that its top bit is set, times the table's P for 10^q gives
+// the 192-bit product M (exact: three limbs). With P <= P_true < P + 1 (short_powers.h) the exact
+// product V = x P_true lies in [M, M + x), and in [M, M] when P is exact: the error is one-sided
+// and below 2^64. The wanted quantity is V / 2^s, s the fraction bits; its integer part is
+// floor(M / 2^s) unless the error carries V across the next integer, which the decision below
+// accounts for. With f = M mod 2^s and the half h = 2^(s-1):
+// - P exact: V = M, so f < h rounds down, f > h up, and f = h is a tie, to even.
+// - f > h: V's fraction is at least f, above the half; V below (floor(M / 2^s) + 1) 2^s + h, as
+//   x < 2^64 <= h. It rounds up.
+// - f + x <= h: V's fraction is below f + x <= h, below the half. It rounds down.
+// - Otherwise V may lie on either side of the half: undecided, and the general path decides. This
+//   takes f within 2^64 of the half in at least s - 1 >= 63 bits of fraction: for values it
+//   happens about once in 2^(s - 65) cases (s >= 127 for digits, s >= 137 for binary64 values),
+//   and for every exact tie with P inexact, which the general path rounds to even.
+// When s is at least 193, V < 2^192 <= h: the result is 0, down.
 
 namespace repr {
 
 namespace {
 
-std::uint64_t integer_of(const std::string& digits) {
-  std::uint64_t value = 0;
-  for (const char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  return value;
-}
+using limb::Limb;
+
+constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 bool is_finite_nonzero(const RealParts& value) {
   return value.real_class == RealClass::normal || value.real_class == RealClass::subnormal;
 }
 
+// V / 2^fraction_bits with V in [M, M + error), or V = M with no error.
+struct ShortScaled {
+  std::array<Limb, 3> m;  // little-endian
+  int fraction_bits = 0;
+  Limb error = 0;
+};
+
+// x * 2^binary_exponent * 10^q for x > 0 and min_short_power <= q <= max_short_power.
+ShortScaled scale_short(std::uint64_t x, int binary_exponent, int q) {
+  const ShortPower& power = short_power_of_ten(q);
+  const int shift = std::countl_zero(x);
+  const Limb normalised = x << shift;
+  Limb low_high = 0;
+  const Limb m0 = limb::multiply(normalised, power.low, low_high);
+  Limb high_high = 0;
+  const Limb high_low = limb::multiply(normalised, power.high, high_high);
+  Limb carry = 0;
+  const Limb m1 = limb::add_carry(high_low, low_high, carry);
+  ShortScaled scaled{{m0, m1, high_high + carry},
+                     -(binary_exponent - shift + power.binary_exponent),
+                     power.exact ? 0 : normalised};
+  return scaled;
+}
+
+// floor(M / 2^s); none when it does not fit in 64 bits.
+std::optional<std::uint64_t> integer_part(const ShortScaled& v) {
+  const int s = v.fraction_bits;
+  if (s >= 192) return 0;
+  if (s >= 128) return v.m[2] >> (s - 128);
+  if (s < 64) return std::nullopt;
+  const int r = s - 64;
+  if (r == 0) return v.m[2] == 0 ? std::optional<std::uint64_t>(v.m[1]) : std::nullopt;
+  if ((v.m[2] >> r) != 0) return std::nullopt;
+  return (v.m[1] >> r) | (v.m[2] << (64 - r));
+}
+
+// -1, 0 or 1 as a < b, a == b, a > b for three-limb integers.
+int compare(const std::array<Limb, 3>& a, const std::array<Limb, 3>& b) {
+  for (int i = 2; i >= 0; --i) {
+    const auto index = static_cast<std::size_t>(i);
+    if (a[index] != b[index]) return a[index] < b[index] ? -1 : 1;
+  }
+  return 0;
+}
+
+// The fraction f = M mod 2^s and the half h = 2^(s-1), for 1 <= s <= 192.
+struct FractionAndHalf {
+  std::array<Limb, 3> fraction;
+  std::array<Limb, 3> half;
+};
+
+FractionAndHalf fraction_and_half(const ShortScaled& v) {
+  const int s = v.fraction_bits;
+  FractionAndHalf out{v.m, {0, 0, 0}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const int low_bit = 64 * static_cast<int>(i);
+    if (s <= low_bit) {
+      out.fraction[i] = 0;
+    } else if (s < low_bit + 64) {
+      out.fraction[i] &= (Limb{1} << (s - low_bit)) - 1;
+    }
+  }
+  const int half_bit = s - 1;
+  out.half[static_cast<std::size_t>(half_bit / 64)] = Limb{1} << (half_bit % 64);
+  return out;
+}
+
+// f + error <= h, with f < 2^s and error < 2^64.
+bool below_half_with_error(std::array<Limb, 3> fraction, Limb error,
+                           const std::array<Limb, 3>& half) {
+  Limb carry = 0;
+  fraction[0] = limb::add_carry(fraction[0], error, carry);
+  fraction[1] = limb::add_carry(fraction[1], 0, carry);
+  fraction[2] = limb::add_carry(fraction[2], 0, carry);
+  return carry == 0 && compare(fraction, half) <= 0;
+}
+
+// Whether V / 2^s rounds down or up from floor(M / 2^s) = integer (see the top of this file).
+Decision rounding(const ShortScaled& v, std::uint64_t integer) {
+  if (v.fraction_bits > 192) return Decision::down;
+  if (v.fraction_bits < 1) return Decision::undecided;
+  const FractionAndHalf parts = fraction_and_half(v);
+  const int order = compare(parts.fraction, parts.half);
+  if (order > 0) return Decision::up;
+  if (v.error == 0) {
+    if (order < 0) return Decision::down;
+    return (integer & 1) != 0 ? Decision::up : Decision::down;
+  }
+  return below_half_with_error(parts.fraction, v.error, parts.half) ? Decision::down
+                                                                    : Decision::undecided;
+}
+
+// round(V / 2^s), none when undecided or beyond 64 bits.
+std::optional<std::uint64_t> rounded(const ShortScaled& v) {
+  const std::optional<std::uint64_t> integer = integer_part(v);
+  if (!integer) return std::nullopt;
+  const Decision decision = rounding(v, *integer);
+  if (decision == Decision::undecided) return std::nullopt;
+  if (decision == Decision::down) return integer;
+  if (*integer == ~std::uint64_t{0}) return std::nullopt;
+  return *integer + 1;
+}
+
+// A finite non-zero value within the binary64 range, with a significand of one limb.
+bool in_short_range(const RealParts& value) {
+  if (value.significand.high != 0) return false;
+  const int leading_bit = value.exponent + bit_width(value.significand) - 1;
+  return leading_bit >= binary64_format.subnormal_exponent() &&
+         leading_bit <= binary64_format.max_exponent;
+}
+
+int decimal_estimate(const RealParts& value) {
+  return floor_log10_pow2(value.exponent + bit_width(value.significand) - 1) + 1;
+}
+
+bool in_table(std::int64_t q) {
+  return q >= min_short_power && q <= max_short_power;
+}
+
+// With k = count - d' - 1 the scaled value lies in [10^(count-2), 10^count); one more factor of
+// ten when its integer part says it is below 10^(count-1). M is never above V, so an integer part
+// of at least 10^(count-1) is right; one below it while V is not (V within 2^-63 of a unit above
+// 10^(count-1) 2^s) gives 10^count at k + 1, rounded, which is read as the same one and zeros.
+std::optional<ShortDecimal> significant_fast(const RealParts& value, int count) {
+  const std::uint64_t m = value.significand.low;
+  int k = count - decimal_estimate(value) - 1;
+  if (!in_table(k) || !in_table(k + 1)) return std::nullopt;
+  ShortScaled scaled = scale_short(m, value.exponent, k);
+  const std::optional<std::uint64_t> integer = integer_part(scaled);
+  if (!integer) return std::nullopt;
+  const auto index = static_cast<std::size_t>(count);
+  if (*integer < powers_of_ten[index - 1]) {
+    ++k;
+    scaled = scale_short(m, value.exponent, k);
+  }
+  const std::optional<std::uint64_t> digits = rounded(scaled);
+  if (!digits) return std::nullopt;
+  if (*digits == powers_of_ten[index]) return ShortDecimal{powers_of_ten[index - 1], count - k + 1};
+  return ShortDecimal{*digits, count - k};
+}
+
+ShortDecimal from_digit_string(const DecimalDigits& decimal) {
+  std::uint64_t value = 0;
+  for (const char c : decimal.digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  return {value, decimal.exponent};
+}
+
+// |value| * 10^after_point < 10^digit_bound: |value| < 2^(g+1) < 10^(floor(g log10 2) + 2), g the
+// position of its leading bit.
+std::int64_t fixed_digit_bound(const RealParts& value, int after_point) {
+  return std::int64_t{decimal_estimate(value)} + 1 + after_point;
+}
+
+bool is_short_format(const BinaryFormat& format) {
+  return format.precision <= binary64_format.precision &&
+         format.min_exponent >= binary64_format.min_exponent &&
+         format.max_exponent <= binary64_format.max_exponent;
+}
+
 }  // namespace
+
+FastAttempt<ShortDecimal> short_significant_fast(const RealParts& value, int count) {
+  REPR_ASSERT(count >= 1 && count <= max_short_digits && is_finite_nonzero(value));
+  if (!in_short_range(value)) return {};
+  return {true, significant_fast(value, count)};
+}
+
+FastAttempt<std::uint64_t> short_fixed_fast(const RealParts& value, int after_point) {
+  REPR_ASSERT(after_point >= 0 && is_finite_nonzero(value));
+  const std::int64_t digit_bound = fixed_digit_bound(value, after_point);
+  if (!in_short_range(value) || digit_bound < 0 || digit_bound > max_short_digits) return {};
+  return {true, rounded(scale_short(value.significand.low, value.exponent, after_point))};
+}
+
+FastAttempt<BinaryConversion> short_nearest_fast(bool negative, std::uint64_t digits,
+                                                 std::int64_t exponent,
+                                                 const BinaryFormat& format) {
+  if (digits == 0 || !is_short_format(format) || !in_table(exponent)) return {};
+  ShortScaled scaled = scale_short(digits, 0, static_cast<int>(exponent));
+  // The quantum 2^e from M's leading bit; where V's lies one higher, a decided rounding on the
+  // finer grid is the carry into that power of two, which finish_binary renormalises.
+  const int leading = 191 - std::countl_zero(scaled.m[2]) - scaled.fraction_bits;
+  const int e = std::max(leading - format.precision + 1, format.subnormal_exponent());
+  scaled.fraction_bits += e;
+  const std::optional<std::uint64_t> q = rounded(scaled);
+  if (!q) return {true, std::nullopt};
+  return {true, finish_binary(Uint128{0, *q}, e, format, negative)};
+}
 
 ShortDecimal to_significant_integer(const RealParts& value, int count) {
   REPR_ASSERT(count >= 1 && count <= max_short_digits);
   if (!is_finite_nonzero(value)) return {};
-  const DecimalDigits rounded = to_significant_digits(value, count);
-  return {integer_of(rounded.digits), rounded.exponent};
+  if (const std::optional<ShortDecimal> fast = short_significant_fast(value, count).result) {
+    return *fast;
+  }
+  return from_digit_string(to_significant_digits(value, count));
 }
 
 std::optional<std::uint64_t> to_fixed_integer(const RealParts& value, int after_point) {
   REPR_ASSERT(after_point >= 0);
   if (!is_finite_nonzero(value)) return 0;
-  // |value| < 2^(g+1) < 10^(floor(g log10 2) + 2), g the position of its leading bit.
-  const int leading_bit = value.exponent + bit_width(value.significand) - 1;
-  if (floor_log10_pow2(leading_bit) + 2 + after_point > max_short_digits) return std::nullopt;
-  return integer_of(to_fixed_digits(value, after_point).digits);
+  const std::int64_t digit_bound = fixed_digit_bound(value, after_point);
+  if (digit_bound > max_short_digits) return std::nullopt;
+  if (digit_bound < 0) return 0;  // |value| * 10^after_point < 1/10
+  if (const std::optional<std::uint64_t> fast = short_fixed_fast(value, after_point).result) {
+    return fast;
+  }
+  return from_digit_string(to_fixed_digits(value, after_point)).digits;
 }
 
 BinaryConversion to_nearest_binary(bool negative, std::uint64_t digits, std::int64_t exponent,
                                    const BinaryFormat& format) {
+  if (const std::optional<BinaryConversion> fast =
+          short_nearest_fast(negative, digits, exponent, format).result) {
+    return *fast;
+  }
   const std::string text = std::to_string(digits);
   return to_nearest_binary(DecimalNumber{negative, text, exponent}, format);
 }

@@ -31,6 +31,10 @@ void PrintTo(const BinaryConversion& c, std::ostream* os) {
       << c.value.exponent << (c.overflow ? " overflow" : "");
 }
 
+void PrintTo(const ShortDecimal& d, std::ostream* os) {
+  *os << d.digits << " (exponent " << d.exponent << ")";
+}
+
 namespace {
 
 // The most a fast path may leave to the exact path on ordinary inputs. By the derivation an inexact
@@ -312,6 +316,133 @@ TEST(FastAndExactPaths, AgreeOnNearestBinary) {
   EXPECT_LT(short_tally.undecided_share(), max_undecided_share);
   EXPECT_GT(short_tally.taken, short_tally.cases / 2);
   EXPECT_GT(midpoint_tally.undecided, 0);
+}
+
+// ---- The 128-bit path of the conversions whose decimal side is one 64-bit integer ----
+
+// The general result as one integer, the form the short conversions give.
+ShortDecimal as_integer(const DecimalDigits& decimal) {
+  std::uint64_t value = 0;
+  for (const char c : decimal.digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  return {value, decimal.exponent};
+}
+
+// The formats of the short path and their values: random bit patterns, the boundary values and
+// ties, and the moderate magnitudes of the fixed-point fields.
+constexpr BinaryFormat short_formats[] = {binary32_format, binary64_format};
+
+TEST(ShortAndExactPaths, AgreeOnSignificantDigits) {
+  std::mt19937_64 rng(34);
+  Tally random_tally;
+  Tally boundary_tally;
+  for (const BinaryFormat& format : short_formats) {
+    const auto check = [&](const RealParts& value, int count, Tally& tally) {
+      compare_paths(
+          short_significant_fast(value, count),
+          [&] { return as_integer(significant_digits_exact(value, count)); }, tally,
+          [&] {
+            return "p=" + std::to_string(format.precision) + " count " + std::to_string(count) +
+                   " significand " + std::to_string(value.significand.low) + " exponent " +
+                   std::to_string(value.exponent);
+          });
+    };
+    for (int n = 0; n < 3000; ++n) {
+      const RealParts value = random_value(format, rng);
+      for (int count = 1; count <= max_short_digits; ++count) check(value, count, random_tally);
+    }
+    for (const RealParts& value : boundary_values(format)) {
+      for (int count = 1; count <= max_short_digits; ++count) check(value, count, boundary_tally);
+    }
+  }
+  random_tally.print("short significant digits, random values, 1..19 digits");
+  boundary_tally.print("short significant digits, boundary values and ties");
+  EXPECT_EQ(random_tally.taken, random_tally.cases);
+  EXPECT_LT(random_tally.undecided_share(), max_undecided_share);
+  EXPECT_GT(boundary_tally.undecided, 0);  // the ties with an inexact power
+}
+
+TEST(ShortAndExactPaths, AgreeOnFixedDigits) {
+  std::mt19937_64 rng(35);
+  Tally random_tally;
+  Tally boundary_tally;
+  for (const BinaryFormat& format : short_formats) {
+    const auto check = [&](const RealParts& value, int after_point, Tally& tally) {
+      compare_paths(
+          short_fixed_fast(value, after_point),
+          [&] { return as_integer(fixed_digits_exact(value, after_point)).digits; }, tally,
+          [&] {
+            return "p=" + std::to_string(format.precision) + " after point " +
+                   std::to_string(after_point) + " significand " +
+                   std::to_string(value.significand.low) + " exponent " +
+                   std::to_string(value.exponent);
+          });
+    };
+    for (int n = 0; n < 3000; ++n) {
+      const RealParts value = random_moderate_value(format, rng);
+      for (int after_point = 0; after_point <= 40; ++after_point) {
+        check(value, after_point, random_tally);
+      }
+    }
+    for (const RealParts& value : boundary_values(format)) {
+      for (int after_point = 0; after_point <= 40; ++after_point) {
+        check(value, after_point, boundary_tally);
+      }
+    }
+  }
+  random_tally.print("short fixed digits, values in [2^-100, 2^100), 0..40 after");
+  boundary_tally.print("short fixed digits, boundary values and ties");
+  EXPECT_GT(random_tally.taken, random_tally.cases / 4);
+  EXPECT_LT(random_tally.undecided_share(), max_undecided_share);
+  // The ties of this test (n + 1/2, 1/8, 3/8) scale by exact powers: decided, to even.
+  EXPECT_EQ(boundary_tally.undecided, 0);
+}
+
+TEST(ShortAndExactPaths, AgreeOnNearestBinary) {
+  std::mt19937_64 rng(36);
+  Tally random_tally;
+  Tally midpoint_tally;
+  for (const BinaryFormat& format : short_formats) {
+    const auto check = [&](bool negative, std::uint64_t digits, std::int64_t exponent,
+                           Tally& tally) {
+      const std::string text = std::to_string(digits);
+      compare_paths(
+          short_nearest_fast(negative, digits, exponent, format),
+          [&] {
+            return nearest_binary_exact(DecimalNumber{negative, text, exponent}, format);
+          },
+          tally,
+          [&] {
+            return "p=" + std::to_string(format.precision) + " " + text + "e" +
+                   std::to_string(exponent);
+          });
+    };
+    std::uniform_int_distribution<std::int64_t> length(
+        floor_log10_pow2(format.min_exponent - format.precision) - 2,
+        floor_log10_pow2(format.max_exponent + 1) + 3);
+    std::uniform_int_distribution<int> count(1, max_short_digits);
+    for (int n = 0; n < 50000; ++n) {
+      const std::string digits = random_digits(rng, count(rng));
+      const auto size = static_cast<std::int64_t>(digits.size());
+      check(n % 2 == 0, std::stoull(digits), length(rng) - size, random_tally);
+    }
+    // Midpoints between neighbours short enough for 19 digits, and one unit either side.
+    std::vector<RealParts> values = boundary_values(format);
+    for (int n = 0; n < 2000; ++n) values.push_back(random_moderate_value(format, rng));
+    for (const RealParts& value : values) {
+      const auto [midpoint, exponent] = midpoint_above(value);
+      if (midpoint.bit_length() > 63) continue;
+      const std::uint64_t m = midpoint.limb(0);
+      for (const std::uint64_t digits : {m - 1, m, m + 1}) {
+        check(false, digits, exponent, midpoint_tally);
+      }
+    }
+  }
+  random_tally.print("short nearest binary, random numbers of 1..19 digits");
+  midpoint_tally.print("short nearest binary, short midpoints and their neighbours");
+  EXPECT_GT(random_tally.taken, random_tally.cases / 2);
+  EXPECT_LT(random_tally.undecided_share(), max_undecided_share);
+  EXPECT_GT(midpoint_tally.cases, 1000);
+  EXPECT_GT(midpoint_tally.undecided, 0);  // the ties below 1, whose power is inexact
 }
 
 // Exact ties whose power of ten is inexact in the table: the fast path cannot tell a tie from a
