@@ -31,7 +31,8 @@
 //   takes f within 2^64 of the half in at least s - 1 >= 63 bits of fraction: for values it
 //   happens about once in 2^(s - 65) cases (s >= 127 for digits, s >= 137 for binary64 values),
 //   and for every exact tie with P inexact, which the general path rounds to even.
-// When s is at least 193, V < 2^192 <= h: the result is 0, down.
+// When s is at least 193, V < 2^192 <= h: the result is 0, down. Below 65 fraction bits (never
+// reached by the callers, whose s is at least 127) the case is left undecided.
 
 namespace repr {
 
@@ -98,7 +99,7 @@ int compare(const std::array<Limb, 3>& a, const std::array<Limb, 3>& b) {
   return 0;
 }
 
-// The fraction f = M mod 2^s and the half h = 2^(s-1), for 1 <= s <= 192.
+// The fraction f = M mod 2^s and the half h = 2^(s-1), for 65 <= s <= 192.
 struct FractionAndHalf {
   std::array<Limb, 3> fraction;
   std::array<Limb, 3> half;
@@ -133,7 +134,7 @@ bool below_half_with_error(std::array<Limb, 3> fraction, Limb error,
 // Whether V / 2^s rounds down or up from floor(M / 2^s) = integer (see the top of this file).
 Decision rounding(const ShortScaled& v, std::uint64_t integer) {
   if (v.fraction_bits > 192) return Decision::down;
-  if (v.fraction_bits < 1) return Decision::undecided;
+  if (v.fraction_bits < 65) return Decision::undecided;  // the argument needs x < 2^64 <= h
   const FractionAndHalf parts = fraction_and_half(v);
   const int order = compare(parts.fraction, parts.half);
   if (order > 0) return Decision::up;

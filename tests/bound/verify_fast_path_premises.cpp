@@ -8,7 +8,10 @@
 //      that range holding every argument the conversions pass;
 //   4. the table's index range equal to the one derived from the formats and the fast path's digit
 //      limits, value by value, with exact logarithms;
-//   5. the integers' capacities (limb counts) and the margin the acceptance condition needs.
+//   5. the integers' capacities (limb counts) and the margin the acceptance condition needs;
+//   6. every entry of the 128-bit table of the short conversions (short_powers.h): normalised,
+//      the exact power truncated, and flagged exact exactly when it is;
+//   7. that table's range equal to the one derived from binary64 and the 19-digit limit.
 //
 // Run without arguments it checks the code's own data and exits non-zero on any finding. With
 // --perturb it checks deliberately spoiled copies instead, one fault each, and exits non-zero
@@ -26,12 +29,15 @@
 #include "numeric/binary_format.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/decimal_powers.h"
+#include "numeric/short_conversion.h"
+#include "numeric/short_powers.h"
 #include "numeric/wide_int.h"
 
 namespace {
 
 using repr::BinaryFormat;
 using repr::ScaledPower;
+using repr::ShortPower;
 
 // A natural number in base 2^32, least significant digit first, no leading zero digits: small and
 // slow on purpose, written apart from the project's integers so that it checks them.
@@ -151,6 +157,10 @@ struct Premises {
   int power_significand_limbs;
   int wide_capacity;
   std::function<repr::WideInt(int)> power_of_ten;
+  std::vector<ShortPower> short_table;  // entries min_short_power..max_short_power
+  int min_short_power;
+  int max_short_power;
+  int max_short_digits;
 };
 
 Premises code_premises() {
@@ -168,7 +178,14 @@ Premises code_premises() {
              repr::short_int_capacity,
              repr::power_significand_limbs,
              repr::wide_capacity,
-             repr::power_of_ten};
+             repr::power_of_ten,
+             {},
+             repr::min_short_power,
+             repr::max_short_power,
+             repr::max_short_digits};
+  for (int q = p.min_short_power; q <= p.max_short_power; ++q) {
+    p.short_table.push_back(repr::short_power_of_ten(q));
+  }
   for (int index = p.min_power_index; index <= p.max_power_index; ++index) {
     p.table.push_back(repr::scaled_power_of_ten(index));
   }
@@ -409,6 +426,85 @@ void check_capacities(const Premises& p, Findings& findings) {
   }
 }
 
+// 6. Each entry P * 2^E of the short table for 10^q, with P_true = 10^q / 2^E = N / D for integers
+// N = 10^max(q,0) 2^max(-E,0), D = 10^max(-q,0) 2^max(E,0): normalised (2^127 <= P < 2^128), the
+// exact power truncated (P D <= N < (P + 1) D), and exact exactly when P D = N.
+void check_short_table(const Premises& p, Findings& findings) {
+  const auto size = static_cast<std::size_t>(p.max_short_power - p.min_short_power + 1);
+  if (p.short_table.size() != size) {
+    findings.report("the short table has %zu entries", p.short_table.size());
+  }
+  int exact_entries = 0;
+  for (std::size_t i = 0; i < std::min(size, p.short_table.size()); ++i) {
+    const int q = p.min_short_power + static_cast<int>(i);
+    const ShortPower& entry = p.short_table[i];
+    const std::uint64_t limbs[2] = {entry.low, entry.high};
+    const Nat significand = Nat::from_limbs(limbs, 2);
+    if (significand.bit_length() != 128) {
+      findings.report("short 10^%d: significand of %d bits, not 128", q, significand.bit_length());
+    }
+    const Nat ten_power = Nat::power(10, q < 0 ? -q : q);
+    Nat numerator = q >= 0 ? ten_power : Nat(1);
+    Nat denominator = q < 0 ? ten_power : Nat(1);
+    const int e = entry.binary_exponent;
+    if (e < 0) numerator.shift_left(-e);
+    if (e > 0) denominator.shift_left(e);
+    const Nat pd = significand * denominator;
+    const bool exact = pd == numerator;
+    exact_entries += exact ? 1 : 0;
+    if (!(pd <= numerator) || pd + denominator <= numerator) {
+      findings.report("short 10^%d: significand is not the exact power truncated", q);
+    }
+    if (exact != entry.exact) {
+      findings.report("short 10^%d: flagged %s but is %s", q, entry.exact ? "exact" : "inexact",
+                      exact ? "exact" : "inexact");
+    }
+  }
+  if (!findings.quiet) {
+    std::printf(
+        "  %zu entries 10^q, %d <= q <= %d: normalised to 128 bits, each the exact power "
+        "truncated (one-sided error below a unit, relative 2^-127), %d exact and so flagged\n",
+        p.short_table.size(), p.min_short_power, p.max_short_power, exact_entries);
+  }
+}
+
+// 7. The exponents q of 10^q the short conversions scale by, derived case by case with exact
+// logarithms F(n) = floor(log10(2^n)) for binary32 and binary64, must be the short table's range.
+//   Binary to decimal, for each leading bit 2^g of a finite value, d = F(g) + 1: `count`
+//   significant digits, 1 <= count <= max, scale by count - d - 1 and, one short, by count - d;
+//   `a` digits after the point, taken when 0 <= d + 1 + a <= max, scale by a >= 0.
+//   Decimal to binary: w * 10^q, 1 <= w < 10^max, needs rounding unless
+//   10^(max + q) <= 2^(sub - 1), half the smallest subnormal, i.e. max + q <= F(sub - 1), or
+//   10^q > 2^(Emax + 1), i.e. q > F(Emax + 1) (10^q is no power of two for q > 0).
+void check_short_range(const Premises& p, const std::vector<int>& exact, int exact_limit,
+                       Findings& findings) {
+  const auto F = [&](int n) { return exact[static_cast<std::size_t>(n + exact_limit)]; };
+  int low = 0;
+  int high = 0;
+  for (const BinaryFormat& f : {repr::binary32_format, repr::binary64_format}) {
+    for (int g = f.subnormal_exponent(); g <= f.max_exponent; ++g) {
+      const int d = F(g) + 1;
+      low = std::min(low, 1 - d - 1);
+      high = std::max(high, p.max_short_digits - d);
+      if (p.max_short_digits - d - 1 >= 0) high = std::max(high, p.max_short_digits - d - 1);
+    }
+    low = std::min(low, F(f.subnormal_exponent() - 1) - p.max_short_digits + 1);
+    high = std::max(high, F(f.max_exponent + 1));
+  }
+  if (low != p.min_short_power || high != p.max_short_power) {
+    findings.report("the short table covers [%d, %d]; binary64 and %d digits need [%d, %d]",
+                    p.min_short_power, p.max_short_power, p.max_short_digits, low, high);
+  }
+  findings.require(Nat::power(10, p.max_short_digits) <= Nat::power_of_two(64),
+                   "a short result of 10^max digits does not fit 64 bits");
+  if (!findings.quiet) {
+    std::printf(
+        "  the short conversions scale by 10^q for %d <= q <= %d, as derived from binary32, "
+        "binary64 and the limit of %d digits (10^%d fits 64 bits)\n",
+        low, high, p.max_short_digits, p.max_short_digits);
+  }
+}
+
 struct Check {
   const char* name;
   std::function<void(const Premises&, Findings&)> run;
@@ -425,6 +521,10 @@ std::size_t entry_of(const Premises& p, int index) {
   return static_cast<std::size_t>(index - p.min_power_index);
 }
 
+std::size_t short_entry_of(const Premises& p, int q) {
+  return static_cast<std::size_t>(q - p.min_short_power);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -439,6 +539,9 @@ int main(int argc, char** argv) {
       {"the table's index range",
        [&](const Premises& p, Findings& f) { check_scale_range(p, exact, exact_limit, f); }},
       {"capacities and margins", check_capacities},
+      {"the short power table", check_short_table},
+      {"the short table's range",
+       [&](const Premises& p, Findings& f) { check_short_range(p, exact, exact_limit, f); }},
   };
   const Premises code = code_premises();
   if (!perturb) {
@@ -509,6 +612,18 @@ int main(int argc, char** argv) {
            return power;
          };
        }},
+      {"an inexact short entry (10^100) one unit up", 5,
+       [](Premises& p) { p.short_table[short_entry_of(p, 100)].low += 1; }},
+      {"an exact short entry (10^20) one unit down", 5,
+       [](Premises& p) { p.short_table[short_entry_of(p, 20)].low -= 1; }},
+      {"a negative short entry (10^-5) one unit up", 5,
+       [](Premises& p) { p.short_table[short_entry_of(p, -5)].low += 1; }},
+      {"a short binary exponent one too low (10^-300)", 5,
+       [](Premises& p) { p.short_table[short_entry_of(p, -300)].binary_exponent -= 1; }},
+      {"an inexact short entry flagged exact (10^56)", 5,
+       [](Premises& p) { p.short_table[short_entry_of(p, 56)].exact = true; }},
+      {"the short table one power short at the top", 6, [](Premises& p) { --p.max_short_power; }},
+      {"20 short digits with the 19-digit table", 6, [](Premises& p) { p.max_short_digits = 20; }},
   };
   int missed = 0;
   for (const Perturbation& perturbation : perturbations) {
