@@ -131,8 +131,27 @@ bool below_half_with_error(std::array<Limb, 3> fraction, Limb error,
   return carry == 0 && compare(fraction, half) <= 0;
 }
 
+// rounding() where the half bit lies in the top limb, 128 < s < 192, as it does for the digits of
+// every field: f is t 2^128 + M1 2^64 + M0 with t the top limb's r = s - 128 fraction bits, and
+// h is 2^(r-1) 2^128. f + x <= h follows from t + 1 < 2^(r-1), or from t + 1 = 2^(r-1) with
+// M1 below its largest value (f + x < t 2^128 + (M1 + 2) 2^64 <= h).
+Decision rounding_in_top_limb(const ShortScaled& v, std::uint64_t integer) {
+  const int r = v.fraction_bits - 128;
+  const Limb top = v.m[2] & ((Limb{1} << r) - 1);
+  const Limb half = Limb{1} << (r - 1);
+  const bool rest_zero = (v.m[1] | v.m[0]) == 0;
+  if (top > half || (top == half && !rest_zero)) return Decision::up;
+  if (v.error == 0) {
+    if (top < half) return Decision::down;
+    return (integer & 1) != 0 ? Decision::up : Decision::down;
+  }
+  if (top + 1 < half || (top + 1 == half && v.m[1] != ~Limb{0})) return Decision::down;
+  return Decision::undecided;
+}
+
 // Whether V / 2^s rounds down or up from floor(M / 2^s) = integer (see the top of this file).
 Decision rounding(const ShortScaled& v, std::uint64_t integer) {
+  if (v.fraction_bits > 128 && v.fraction_bits < 192) return rounding_in_top_limb(v, integer);
   if (v.fraction_bits > 192) return Decision::down;
   if (v.fraction_bits < 65) return Decision::undecided;  // the argument needs x < 2^64 <= h
   const FractionAndHalf parts = fraction_and_half(v);
