@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "numeric/binary128.h"
+#include "numeric/short_conversion.h"
 #include "text/real_syntax.h"
 
 namespace repr::exhaustive {
@@ -112,6 +113,18 @@ DecimalDigits tool_digits(const ExactBinary& value, const CheckedFormat& format,
   return to_significant_digits(tool_parts(storage_hex(value, format)), count);
 }
 
+// A short result as a digit string: its `count` digits, or for fixed-point digits those of the
+// integer without leading zeros.
+DecimalDigits short_as_digits(std::uint64_t digits, std::int32_t exponent) {
+  return {digits == 0 ? std::string() : std::to_string(digits), exponent};
+}
+
+DecimalDigits tool_short_digits(const ExactBinary& value, const CheckedFormat& format, int count) {
+  const ShortDecimal rounded =
+      to_significant_integer(tool_parts(storage_hex(value, format)), count);
+  return short_as_digits(rounded.digits, rounded.exponent);
+}
+
 DecimalDigits reference_fixed_digits(const ExactBinary& value, int after_point) {
   // |value| * 10^after_point = numerator / 2^-exponent.
   Mpz numerator, quotient, remainder;
@@ -145,6 +158,15 @@ DecimalDigits reference_fixed_digits(const ExactBinary& value, int after_point) 
 DecimalDigits tool_fixed_digits(const ExactBinary& value, const CheckedFormat& format,
                                 int after_point) {
   return to_fixed_digits(tool_parts(storage_hex(value, format)), after_point);
+}
+
+std::optional<DecimalDigits> tool_short_fixed_digits(const ExactBinary& value,
+                                                     const CheckedFormat& format, int after_point) {
+  const std::optional<std::uint64_t> n =
+      to_fixed_integer(tool_parts(storage_hex(value, format)), after_point);
+  if (!n) return std::nullopt;
+  const auto length = static_cast<std::int32_t>(*n == 0 ? 0 : std::to_string(*n).size());
+  return short_as_digits(*n, length - after_point);
 }
 
 std::string reference_conversion(const std::string& text, const CheckedFormat& format) {
@@ -185,6 +207,17 @@ std::string tool_conversion(std::string_view text, const CheckedFormat& format) 
   }
   if (status == status_conversion_error) return "overflow";
   return status == status_ok ? hex : "status " + std::to_string(status);
+}
+
+std::string tool_short_conversion(bool negative, std::uint64_t digits, long exponent,
+                                  const CheckedFormat& format) {
+  const BinaryConversion result = to_nearest_binary(negative, digits, exponent, format.format);
+  if (result.overflow) return "overflow";
+  if (format.storage_bits == 64) {
+    return hex_digits(std::bit_cast<std::uint64_t>(compose_binary64(result.value)), 16);
+  }
+  const Binary128 value = compose_binary128(result.value);
+  return hex_digits(value.high, 16) + hex_digits(value.low, 16);
 }
 
 std::string decimal_text(bool negative, std::string_view digits, long exponent) {

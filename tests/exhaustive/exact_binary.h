@@ -7,6 +7,7 @@
 #include <mpfr.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,9 @@ std::string storage_hex(const ExactBinary& value, const CheckedFormat& format);
 // The digits of a value rounded to `count` significant digits (count >= 1, value not zero).
 DecimalDigits reference_digits(const ExactBinary& value, int count);
 DecimalDigits tool_digits(const ExactBinary& value, const CheckedFormat& format, int count);
+// The same digits by the conversions whose decimal side is one 64-bit integer, for
+// count <= max_short_digits.
+DecimalDigits tool_short_digits(const ExactBinary& value, const CheckedFormat& format, int count);
 
 // The value rounded to `after_point` digits after the decimal point, in the form of
 // to_fixed_digits: the digits of N = round(|value| * 10^after_point) (empty when N is 0) and
@@ -74,6 +78,9 @@ DecimalDigits tool_digits(const ExactBinary& value, const CheckedFormat& format,
 DecimalDigits reference_fixed_digits(const ExactBinary& value, int after_point);
 DecimalDigits tool_fixed_digits(const ExactBinary& value, const CheckedFormat& format,
                                 int after_point);
+// The same by the short conversion; none where it leaves the value to to_fixed_digits.
+std::optional<DecimalDigits> tool_short_fixed_digits(const ExactBinary& value,
+                                                     const CheckedFormat& format, int after_point);
 
 // The exact decimal expansion of significand * 2^exponent, trailing zeros left out, as digits and
 // the exponent of 0.d1d2...
@@ -85,6 +92,9 @@ DecimalDigits rounded_decimal(const Mpz& significand, long exponent, int count);
 // hexadecimal otherwise, "status N" for another failure.
 std::string reference_conversion(const std::string& text, const CheckedFormat& format);
 std::string tool_conversion(std::string_view text, const CheckedFormat& format);
+// What digits * 10^exponent converts to by the short conversion, in the same form.
+std::string tool_short_conversion(bool negative, std::uint64_t digits, long exponent,
+                                  const CheckedFormat& format);
 
 // digits and exponent written as a value text "0.digits" "e" exponent, with a sign.
 std::string decimal_text(bool negative, std::string_view digits, long exponent);

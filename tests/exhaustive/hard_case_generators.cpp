@@ -281,6 +281,26 @@ std::string midpoint_text(const BinaryFormat& format, std::uint64_t case_number)
   return decimal_text(negative, near.digits + tail + last, near.exponent);
 }
 
+ShortNumber short_midpoint_number(const BinaryFormat& format, std::uint64_t case_number) {
+  const auto binades = static_cast<std::uint64_t>(binade_count(format));
+  Binade binade;
+  binade_of(format, static_cast<long>(case_number % binades), binade);
+  std::mt19937_64 rng(case_number ^ 0x73686f72746e756du);
+  Mpz midpoint;
+  random_significand(binade, rng, midpoint);
+  mpz_mul_2exp(midpoint.get(), midpoint.get(), 1);
+  mpz_add_ui(midpoint.get(), midpoint.get(), 1);
+  ShortNumber out;
+  out.negative = (rng() & 1) != 0;
+  const int kept = 15 + static_cast<int>(rng() % 5);
+  const DecimalDigits near = rounded_decimal(midpoint, binade.exponent - 1, kept);
+  out.digits = std::stoull(near.digits);
+  const std::uint64_t step = rng() % 3;  // down, as it is, up
+  out.digits = out.digits + step - 1;
+  out.exponent = near.exponent - kept;
+  return out;
+}
+
 Extremes extremes_of(const BinaryFormat& format) {
   const int p = format.precision;
   const long smallest_exponent = format.min_exponent - (p - 1);

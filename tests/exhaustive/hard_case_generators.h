@@ -41,6 +41,17 @@ void boundary_case(const BinaryFormat& format, std::uint64_t case_number, Bounda
 // digit.
 std::string midpoint_text(const BinaryFormat& format, std::uint64_t case_number);
 
+// A number of at most 19 digits next to the midpoint between a value of the binade and its upper
+// neighbour: the midpoint rounded to 15 to 19 significant digits, then one unit up or down in its
+// last digit or left as it is, so that the fast conversions of short numbers meet the closest
+// numbers they can be given. value = digits * 10^exponent.
+struct ShortNumber {
+  bool negative = false;
+  std::uint64_t digits = 0;
+  long exponent = 0;
+};
+ShortNumber short_midpoint_number(const BinaryFormat& format, std::uint64_t case_number);
+
 // The extremes of the format: values whose digits are checked at 1 to 40 significant digits, and
 // decimal texts at the edges of underflow and overflow.
 struct Extremes {

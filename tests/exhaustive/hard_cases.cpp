@@ -11,6 +11,7 @@
 
 #include "exhaustive/campaign.h"
 #include "exhaustive/hard_case_generators.h"
+#include "numeric/short_conversion.h"
 
 namespace {
 
@@ -24,20 +25,29 @@ enum HardCaseCheck {
   midpoint_conversion,  // a text next to a midpoint converts to the nearest value
   extreme_digits,       // the digits of the extremes at 1 to 40 significant digits
   extreme_conversion,   // texts at the edges of underflow and overflow
+  short_digits,         // boundary_digits and extreme_digits by the short conversion (<= 19)
+  short_fixed,          // boundary_fixed by the short conversion, where it takes the value
+  short_conversion,     // a number of at most 19 digits next to a midpoint, as an integer and text
   hard_case_check_count
 };
 constexpr std::string_view hard_case_check_names[hard_case_check_count] = {
     "boundary_digits",     "boundary_distance", "boundary_fixed",
-    "midpoint_conversion", "extreme_digits",    "extreme_conversion"};
+    "midpoint_conversion", "extreme_digits",    "extreme_conversion",
+    "short_digits",        "short_fixed",       "short_conversion"};
 
 std::string digits_text(const DecimalDigits& digits) {
   return "0." + digits.digits + "e" + std::to_string(digits.exponent);
 }
 
+// The digits by the general conversion and, up to 19 digits, by the short one.
 void expect_digits(int check, std::uint64_t case_number, const ExactBinary& value,
                    const CheckedFormat& format, int count, Checker& checker) {
-  checker.expect(check, case_number, digits_text(reference_digits(value, count)),
-                 digits_text(tool_digits(value, format, count)));
+  const std::string reference = digits_text(reference_digits(value, count));
+  checker.expect(check, case_number, reference, digits_text(tool_digits(value, format, count)));
+  if (count <= max_short_digits) {
+    checker.expect(short_digits, case_number, reference,
+                   digits_text(tool_short_digits(value, format, count)));
+  }
 }
 
 void check_boundary_case(const CheckedFormat& format, std::uint64_t case_number, Checker& checker) {
@@ -62,9 +72,12 @@ void check_boundary_case(const CheckedFormat& format, std::uint64_t case_number,
       static_cast<long>(mpz_sizeinbase(hard.value.significand.get(), 2)) - 1 + hard.value.exponent;
   if (top_bit < 80) {
     const int after_point = format.printed_after_point;
-    checker.expect(boundary_fixed, case_number,
-                   digits_text(reference_fixed_digits(hard.value, after_point)),
+    const std::string reference = digits_text(reference_fixed_digits(hard.value, after_point));
+    checker.expect(boundary_fixed, case_number, reference,
                    digits_text(tool_fixed_digits(hard.value, format, after_point)));
+    if (const auto short_fixed_digits = tool_short_fixed_digits(hard.value, format, after_point)) {
+      checker.expect(short_fixed, case_number, reference, digits_text(*short_fixed_digits));
+    }
   }
 }
 
@@ -72,6 +85,17 @@ void check_midpoint_case(const CheckedFormat& format, std::uint64_t case_number,
   const std::string text = midpoint_text(format.format, case_number);
   checker.expect(midpoint_conversion, case_number, reference_conversion(text, format),
                  tool_conversion(text, format));
+}
+
+void check_short_case(const CheckedFormat& format, std::uint64_t case_number, Checker& checker) {
+  const ShortNumber number = short_midpoint_number(format.format, case_number);
+  const std::string digits = std::to_string(number.digits);
+  const std::string text =
+      decimal_text(number.negative, digits, number.exponent + static_cast<long>(digits.size()));
+  const std::string reference = reference_conversion(text, format);
+  checker.expect(short_conversion, case_number, reference, tool_conversion(text, format));
+  checker.expect(short_conversion, case_number, reference,
+                 tool_short_conversion(number.negative, number.digits, number.exponent, format));
 }
 
 void check_extreme_case(const CheckedFormat& format, const Extremes& extremes,
@@ -104,7 +128,7 @@ std::string take_value(std::vector<std::string>& args, const std::string& name,
 void print_usage() {
   std::fprintf(stderr,
                "usage: hard_cases --format binary64|binary128 "
-               "--generator boundary|midpoint|extremes [options]\n"
+               "--generator boundary|midpoint|short|extremes [options]\n"
                "The default count runs each generator once over every binade (boundary: every\n"
                "digit count 1 to 40 too; extremes: every case once).\n%s",
                std::string(campaign_usage()).c_str());
@@ -127,6 +151,9 @@ int run(std::vector<std::string>& args) {
   } else if (generator == "midpoint") {
     one_pass = binades;
     check = [&format](std::uint64_t n, Checker& c) { check_midpoint_case(format, n, c); };
+  } else if (generator == "short") {
+    one_pass = binades;
+    check = [&format](std::uint64_t n, Checker& c) { check_short_case(format, n, c); };
   } else if (generator == "extremes") {
     one_pass = extremes.values.size() + extremes.texts.size();
     check = [&](std::uint64_t n, Checker& c) { check_extreme_case(format, extremes, n, c); };
