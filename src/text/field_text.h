@@ -26,16 +26,25 @@ class FieldText {
   // Exactly `count` decimal digits of `value`, with leading zeros; value < 10^count.
   void put_digits(std::uint64_t value, int count) {
     REPR_ASSERT(count >= 0 && size_ + count <= capacity);
+    char* out = chars_.data() + size_;
     size_ += count;
-    char* digit = chars_.data() + size_;
-    for (; count >= 2; count -= 2) {
-      const std::size_t pair = 2 * static_cast<std::size_t>(value % 100);
-      value /= 100;
-      digit -= 2;
-      digit[0] = digit_pairs[pair];
-      digit[1] = digit_pairs[pair + 1];
+    if (count > max_uint64_digits) {
+      const int zeros = count - max_uint64_digits;
+      std::memset(out, '0', static_cast<std::size_t>(zeros));
+      out += zeros;
+      count = max_uint64_digits;
     }
-    if (count == 1) *--digit = static_cast<char>('0' + value % 10);
+    std::array<char, max_uint64_digits> all;
+    if (count <= 4) {
+      put_four(all.data() + 16, static_cast<std::uint32_t>(value));
+    } else {
+      // Three groups split independently, so that their divisions do not wait on each other.
+      constexpr std::uint64_t ten_to_8 = 100000000;
+      put_four(all.data(), static_cast<std::uint32_t>(value / (ten_to_8 * ten_to_8)));
+      put_eight(all.data() + 4, static_cast<std::uint32_t>(value / ten_to_8 % ten_to_8));
+      put_eight(all.data() + 12, static_cast<std::uint32_t>(value % ten_to_8));
+    }
+    std::memcpy(out, all.data() + (max_uint64_digits - count), static_cast<std::size_t>(count));
   }
 
   // A decimal point before the last `after` characters, which move one place on.
@@ -72,6 +81,22 @@ class FieldText {
     }
     return pairs;
   }();
+
+  static constexpr int max_uint64_digits = 20;
+
+  static void put_pair(char* out, std::uint32_t value) {
+    out[0] = digit_pairs[2 * value];
+    out[1] = digit_pairs[2 * value + 1];
+  }
+  // Four digits of value < 10^4; eight of value < 10^8.
+  static void put_four(char* out, std::uint32_t value) {
+    put_pair(out, value / 100);
+    put_pair(out + 2, value % 100);
+  }
+  static void put_eight(char* out, std::uint32_t value) {
+    put_four(out, value / 10000);
+    put_four(out + 4, value % 10000);
+  }
 
   std::array<char, capacity> chars_;
   int size_ = 0;
