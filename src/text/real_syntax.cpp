@@ -131,12 +131,20 @@ class ShortNumberScanner {
   // Digits, adding significant ones to the integer; false past max_short_digits of them. Counts
   // the digits taken in `count`.
   bool take_digits(std::int64_t& count) {
-    for (; at_digit(); ++next_, ++count) {
-      const unsigned digit = digit_value(*next_);
-      if (number_.digits == 0 && digit == 0) continue;  // a leading zero
-      if (++significant_ > max_short_digits) return false;
-      number_.digits = number_.digits * 10 + digit;
+    const char* const start = next_;
+    if (number_.digits == 0) {
+      while (at('0')) ++next_;  // leading zeros
     }
+    // Past `room` more digits the number is no longer short.
+    const std::ptrdiff_t room = max_short_digits - significant_;
+    const char* const stop = end_ - next_ > room ? next_ + room : end_;
+    const char* const first = next_;
+    std::uint64_t digits = number_.digits;
+    for (; next_ != stop && is_digit(*next_); ++next_) digits = digits * 10 + digit_value(*next_);
+    if (at_digit()) return false;
+    number_.digits = digits;
+    significant_ += static_cast<int>(next_ - first);
+    count = next_ - start;
     return true;
   }
 
