@@ -5,7 +5,9 @@
 
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
+#include "numeric/short_conversion.h"
 #include "text/fatal_io_error.h"
+#include "text/field_text.h"
 #include "text/fields.h"
 #include "text/render_real.h"
 
@@ -226,26 +228,68 @@ std::string general_exponent(const std::string& digits, int exponent, const std:
   return right_justified(text, layout.w);
 }
 
-std::string general_field(const RealValue& value) {
-  const GeneralLayout layout = general_layout(value);
-  const RealParts parts = decompose(value);
-  const std::string sign = parts.negative ? "-" : "";
-  switch (parts.real_class) {
-    case RealClass::infinity:
-    case RealClass::nan:  // the texts of the exponent form: " Infinity", " -Infinity", " NaN"
-      return render_real(value, 'E', layout.w, layout.d, 1);
-    case RealClass::zero:
-      return general_exponent(std::string(static_cast<std::size_t>(layout.d) + 1, '0'), 0, "",
-                              layout);
-    default:
-      break;
+// general_fixed from d significant digits as one integer, 0 <= exponent <= d.
+std::string short_general_fixed(bool negative, const ShortDecimal& rounded,
+                                const GeneralLayout& layout) {
+  FieldText text;
+  if (negative) text.put('-');
+  if (rounded.exponent == 0) text.put('0');
+  text.put_digits(rounded.digits, layout.d);
+  text.insert_point(layout.d - rounded.exponent);
+  return text.justified(layout.w, layout.e + 2);
+}
+
+// general_exponent from d + 1 digits as one integer.
+std::string short_general_exponent(bool negative, std::uint64_t digits, int exponent,
+                                   const GeneralLayout& layout) {
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  const int exponent_digits = decimal_digit_count(static_cast<std::uint64_t>(magnitude));
+  if (exponent_digits > layout.e) return std::string(static_cast<std::size_t>(layout.w), '*');
+  FieldText text;
+  if (negative) text.put('-');
+  text.put_digits(digits, layout.d + 1);
+  text.insert_point(layout.d);
+  text.put('E');
+  text.put(exponent < 0 ? '-' : '+');
+  text.put_digits(static_cast<std::uint64_t>(magnitude), layout.e);
+  return text.justified(layout.w);
+}
+
+// The general layout of a finite value whose d + 1 digits fit one integer, without strings.
+std::string short_general_field(const RealParts& parts, const GeneralLayout& layout) {
+  if (parts.real_class == RealClass::zero) return short_general_exponent(false, 0, 0, layout);
+  const ShortDecimal rounded = to_significant_integer(parts, layout.d);
+  if (rounded.exponent >= 0 && rounded.exponent <= layout.d) {
+    return short_general_fixed(parts.negative, rounded, layout);
   }
+  const ShortDecimal longer = to_significant_integer(parts, layout.d + 1);
+  return short_general_exponent(parts.negative, longer.digits, longer.exponent - 1, layout);
+}
+
+// The general layout of a finite value through its digits as strings, for any d.
+std::string long_general_field(const RealParts& parts, const GeneralLayout& layout) {
+  if (parts.real_class == RealClass::zero) {
+    return general_exponent(std::string(static_cast<std::size_t>(layout.d) + 1, '0'), 0, "",
+                            layout);
+  }
+  const std::string sign = parts.negative ? "-" : "";
   const DecimalDigits rounded = to_significant_digits(parts, layout.d);
   if (rounded.exponent >= 0 && rounded.exponent <= layout.d) {
     return general_fixed(rounded, sign, layout);
   }
   const DecimalDigits longer = to_significant_digits(parts, layout.d + 1);
   return general_exponent(longer.digits, longer.exponent - 1, sign, layout);
+}
+
+std::string general_field(const RealValue& value) {
+  const GeneralLayout layout = general_layout(value);
+  const RealParts parts = decompose(value);
+  if (parts.real_class == RealClass::infinity || parts.real_class == RealClass::nan) {
+    // The texts of the exponent form: " Infinity", " -Infinity", " NaN".
+    return render_real(value, 'E', layout.w, layout.d, 1);
+  }
+  if (layout.d + 1 <= max_short_digits) return short_general_field(parts, layout);
+  return long_general_field(parts, layout);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
+#include "numeric/short_conversion.h"
 
 namespace repr {
 
@@ -16,6 +18,9 @@ char upper(char c) {
 }
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
+}
+unsigned digit_value(char digit) {
+  return static_cast<unsigned>(digit - '0');
 }
 bool is_exponent_letter(char c) {
   return c == 'E' || c == 'D' || c == 'Q';
@@ -48,13 +53,133 @@ BinaryConversion to_binary(const RealText& text, const BinaryFormat& format) {
 }
 
 template <typename Real>
-int store(const RealText& text, Real& target, const BinaryFormat& format,
-          Real (*compose)(const RealParts&)) {
-  const BinaryConversion conversion = to_binary(text, format);
+int store(const BinaryConversion& conversion, Real& target, Real (*compose)(const RealParts&)) {
   if (conversion.overflow) return status_conversion_error;
   target = compose(conversion.value);
   return status_ok;
 }
+
+// ---- Numbers of at most 19 significant digits into binary32 and binary64 ------------------------
+
+// A number whose significant digits fit one integer: magnitude = digits * 10^exponent.
+struct ShortNumber {
+  bool negative = false;
+  std::uint64_t digits = 0;
+  std::int64_t exponent = 0;
+};
+
+// The targets that take ShortNumbers; binary128 targets keep the general path.
+bool takes_short_numbers(const ReadTarget& target) {
+  return std::holds_alternative<float*>(target) || std::holds_alternative<double*>(target);
+}
+
+int store_short(const ShortNumber& number, const ReadTarget& target) {
+  // A zero's exponent does not matter; 0 keeps it far from any limit.
+  const std::int64_t exponent = number.digits == 0 ? 0 : number.exponent;
+  if (auto* const* single = std::get_if<float*>(&target)) {
+    return store(to_nearest_binary(number.negative, number.digits, exponent, binary32_format),
+                 **single, compose_binary32);
+  }
+  return store(to_nearest_binary(number.negative, number.digits, exponent, binary64_format),
+               *std::get<double*>(target), compose_binary64);
+}
+
+// The significant digits of a RealText number as one integer, when they fit one.
+std::optional<ShortNumber> short_number(const RealText& text) {
+  if (text.form != RealText::Form::number || text.digits.size() > max_short_digits) {
+    return std::nullopt;
+  }
+  ShortNumber number{text.negative, 0, text.exponent};
+  for (const char c : text.digits) number.digits = number.digits * 10 + digit_value(c);
+  return number;
+}
+
+// Reads a whole value written in the plain number syntax that RealTextBuilder takes (sign, digits
+// with an optional point, optional exponent) when it has at most max_short_digits significant
+// digits and an exponent of at most max_written_exponent. Anything else is none, left to the
+// builder: longer numbers, infinities and NaNs, syntax errors and huge exponents, so that their
+// statuses and results stay the builder's.
+class ShortNumberScanner {
+ public:
+  explicit ShortNumberScanner(std::string_view text)
+      : next_(text.data()), end_(text.data() + text.size()) {}
+
+  std::optional<ShortNumber> scan() {
+    take_sign();
+    if (!take_mantissa()) return std::nullopt;
+    if (next_ != end_ && !take_exponent()) return std::nullopt;
+    return number_;
+  }
+
+ private:
+  static constexpr std::int64_t max_written_exponent = 999999999;
+  const char* next_;
+  const char* end_;
+  ShortNumber number_;
+  int significant_ = 0;
+
+  bool at_digit() const { return next_ != end_ && is_digit(*next_); }
+  bool at(char c) const { return next_ != end_ && *next_ == c; }
+  bool at_sign() const { return at('+') || at('-'); }
+
+  void take_sign() {
+    if (!at_sign()) return;
+    number_.negative = *next_ == '-';
+    ++next_;
+  }
+
+  // Digits, adding significant ones to the integer; false past max_short_digits of them. Counts
+  // the digits taken in `count`.
+  bool take_digits(std::int64_t& count) {
+    const char* const start = next_;
+    if (number_.digits == 0) {
+      while (at('0')) ++next_;  // leading zeros
+    }
+    // Past `room` more digits the number is no longer short.
+    const std::ptrdiff_t room = max_short_digits - significant_;
+    const char* const stop = end_ - next_ > room ? next_ + room : end_;
+    const char* const first = next_;
+    std::uint64_t digits = number_.digits;
+    for (; next_ != stop && is_digit(*next_); ++next_) digits = digits * 10 + digit_value(*next_);
+    if (at_digit()) return false;
+    number_.digits = digits;
+    significant_ += static_cast<int>(next_ - first);
+    count = next_ - start;
+    return true;
+  }
+
+  // Digits with an optional point: at least one digit.
+  bool take_mantissa() {
+    std::int64_t integer_digits = 0;
+    std::int64_t fraction_digits = 0;
+    if (!take_digits(integer_digits)) return false;
+    if (at('.')) {
+      ++next_;
+      if (!take_digits(fraction_digits)) return false;
+    }
+    number_.exponent = -fraction_digits;
+    return integer_digits + fraction_digits > 0;
+  }
+
+  // A letter E, D or Q with an optional sign, or a bare sign; then digits up to the end.
+  bool take_exponent() {
+    if (is_exponent_letter(upper(*next_))) {
+      ++next_;
+    } else if (!at_sign()) {
+      return false;
+    }
+    const bool negative = at('-');
+    if (at_sign()) ++next_;
+    if (!at_digit()) return false;
+    std::int64_t written = 0;
+    for (; at_digit(); ++next_) {
+      written = written * 10 + digit_value(*next_);
+      if (written > max_written_exponent) return false;
+    }
+    number_.exponent += negative ? -written : written;
+    return next_ == end_;
+  }
+};
 
 // Sign and digits alone: the exact integer, beyond the 32-bit range a conversion error.
 int convert_integer_digits(const RealText& text, std::int32_t& target) {
@@ -239,19 +364,29 @@ int parse_real_text(std::string_view value, RealText& out) {
 }
 
 int convert_real(std::string_view value, const ReadTarget& target) {
+  if (takes_short_numbers(target)) {
+    if (const std::optional<ShortNumber> number = ShortNumberScanner(value).scan()) {
+      return store_short(*number, target);
+    }
+  }
   RealText text;
   const int status = parse_real_text(value, text);
   return status == status_ok ? convert_real(text, target) : status;
 }
 
 int convert_real(const RealText& text, const ReadTarget& target) {
+  if (takes_short_numbers(target)) {
+    if (const std::optional<ShortNumber> number = short_number(text)) {
+      return store_short(*number, target);
+    }
+  }
   if (auto* const* single = std::get_if<float*>(&target)) {
-    return store(text, **single, binary32_format, compose_binary32);
+    return store(to_binary(text, binary32_format), **single, compose_binary32);
   }
   if (auto* const* dbl = std::get_if<double*>(&target)) {
-    return store(text, **dbl, binary64_format, compose_binary64);
+    return store(to_binary(text, binary64_format), **dbl, compose_binary64);
   }
-  return store(text, *std::get<Binary128*>(target), binary128_format, compose_binary128);
+  return store(to_binary(text, binary128_format), *std::get<Binary128*>(target), compose_binary128);
 }
 
 int convert_integer(std::string_view value, std::int32_t& target) {

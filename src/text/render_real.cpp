@@ -1,10 +1,14 @@
 #include "text/render_real.h"
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "numeric/assert.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
+#include "numeric/short_conversion.h"
+#include "text/field_text.h"
 #include "text/fields.h"
 
 namespace repr {
@@ -46,9 +50,56 @@ std::string exponent_text(int exponent, char letter) {
   return {};
 }
 
-std::string exponent_form(const RealParts& parts, char letter, int w, int d, int k) {
-  const int significant = k > 0 ? d + 1 : d + k;
-  if (significant < 1 || k > d + 1) return asterisks(w);
+// The exponent field's columns: 4 up to 999 (with the letter up to 99), 5 up to 9999; 0 beyond,
+// where the field is asterisks.
+int exponent_columns(int exponent) {
+  const int magnitude = std::abs(exponent);
+  if (magnitude <= 999) return 4;
+  return magnitude <= 9999 ? 5 : 0;
+}
+
+// The exponent field of exponent_text, for an exponent that has one.
+void put_exponent(FieldText& text, int exponent, char letter) {
+  const int magnitude = std::abs(exponent);
+  if (magnitude <= 99) text.put(letter);
+  text.put(exponent < 0 ? '-' : '+');
+  const int digit_count = magnitude <= 99 ? 2 : magnitude <= 999 ? 3 : 4;
+  text.put_digits(static_cast<std::uint64_t>(magnitude), digit_count);
+}
+
+// The exponent form when its digits fit one integer (significant <= max_short_digits): the same
+// text as long_exponent_form, built without strings. None when the text outgrows FieldText.
+std::optional<std::string> short_exponent_form(const RealParts& parts, char letter, int w, int k,
+                                               int significant) {
+  const bool zero = parts.real_class == RealClass::zero;
+  const ShortDecimal rounded = zero ? ShortDecimal{} : to_significant_integer(parts, significant);
+  const int exponent = zero ? 0 : rounded.exponent - k;
+  const int exponent_width = exponent_columns(exponent);
+  if (exponent_width == 0) return asterisks(w);
+  const bool minus = parts.negative && !zero;
+  const int zeros_after_point = k < 0 ? -k : 0;
+  // Without the optional 0 that stands before the point when k <= 0.
+  const int shortest = minus + significant + 1 + zeros_after_point + exponent_width;
+  const bool leading_zero = k <= 0 && shortest + 1 <= w;
+  if (shortest > w) return asterisks(w);
+  if (shortest + leading_zero > FieldText::capacity) return std::nullopt;
+  FieldText text;
+  if (minus) text.put('-');
+  if (leading_zero) text.put('0');
+  if (k > 0) {
+    text.put_digits(rounded.digits, significant);
+    text.insert_point(significant - k);
+  } else {
+    text.put('.');
+    text.put_digits(0, zeros_after_point);
+    text.put_digits(rounded.digits, significant);
+  }
+  put_exponent(text, exponent, letter);
+  return text.justified(w);
+}
+
+// The exponent form of any digit count, through the digits as a string.
+std::string long_exponent_form(const RealParts& parts, char letter, int w, int k, int significant) {
   const bool zero = parts.real_class == RealClass::zero;
   std::string digits(static_cast<std::size_t>(significant), '0');
   int exponent = 0;
@@ -72,6 +123,16 @@ std::string exponent_form(const RealParts& parts, char letter, int w, int d, int
   return right_justified(text, w);
 }
 
+std::string exponent_form(const RealParts& parts, char letter, int w, int d, int k) {
+  const int significant = k > 0 ? d + 1 : d + k;
+  if (significant < 1 || k > d + 1) return asterisks(w);
+  if (significant <= max_short_digits) {
+    if (auto field = short_exponent_form(parts, letter, w, k, significant))
+      return *std::move(field);
+  }
+  return long_exponent_form(parts, letter, w, k, significant);
+}
+
 // True when the integer part of |value| * 10^k certainly has more than w digits, so that the
 // fixed-point field overflows whatever its digits; it spares converting huge values.
 bool certainly_too_wide(const RealParts& parts, int w, int k) {
@@ -82,11 +143,33 @@ bool certainly_too_wide(const RealParts& parts, int w, int k) {
   return integer_digits > w;
 }
 
-std::string fixed_form(const RealParts& parts, int w, int d, int k) {
-  const int after_point = d + k;
-  if (after_point < 0) return asterisks(w);
+// The fixed form from N = round(|value| * 10^(d + k)): the same text as long_fixed_form, built
+// without strings. None when the text outgrows FieldText.
+std::optional<std::string> short_fixed_form(bool negative, std::uint64_t scaled, int w, int d) {
+  const int digit_count = decimal_digit_count(scaled);
+  const int shown = digit_count > d + 1 ? digit_count : d + 1;  // with the zeros before N
+  const bool minus = negative && scaled != 0;
+  const int longest = minus + shown + 1;
+  const bool integer_is_zero = digit_count <= d;
+  const bool leading_zero = !integer_is_zero || longest <= w;
+  const int length = longest - !leading_zero;
+  if (length > w) return asterisks(w);
+  if (length > FieldText::capacity) return std::nullopt;
+  FieldText text;
+  if (minus) text.put('-');
+  if (leading_zero) {
+    text.put_digits(scaled, shown);
+    text.insert_point(d);
+  } else {
+    text.put('.');
+    text.put_digits(scaled, d);
+  }
+  return text.justified(w);
+}
+
+// The fixed form of any digit count, through the digits as a string.
+std::string long_fixed_form(const RealParts& parts, int w, int d, int after_point) {
   const bool zero = parts.real_class == RealClass::zero;
-  if (!zero && certainly_too_wide(parts, w, k)) return asterisks(w);
   std::string digits = zero ? std::string() : to_fixed_digits(parts, after_point).digits;
   const auto decimals = static_cast<std::size_t>(d);
   if (digits.size() < decimals + 1) digits.insert(0, decimals + 1 - digits.size(), '0');
@@ -99,6 +182,19 @@ std::string fixed_form(const RealParts& parts, int w, int d, int k) {
     text = sign + "." + fraction;  // drop the optional leading 0
   }
   return right_justified(text, w);
+}
+
+std::string fixed_form(const RealParts& parts, int w, int d, int k) {
+  const int after_point = d + k;
+  if (after_point < 0) return asterisks(w);
+  const bool zero = parts.real_class == RealClass::zero;
+  if (!zero && certainly_too_wide(parts, w, k)) return asterisks(w);
+  const std::optional<std::uint64_t> scaled =
+      zero ? std::optional<std::uint64_t>(0) : to_fixed_integer(parts, after_point);
+  if (scaled) {
+    if (auto field = short_fixed_form(parts.negative, *scaled, w, d)) return *std::move(field);
+  }
+  return long_fixed_form(parts, w, d, after_point);
 }
 
 }  // namespace

@@ -74,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{Binary128{0x406E000000000000u, 0},
                   "  2.596148429267413814265248164610048E+0033"}));
 
+// The fixed form is chosen on d digits, the exponent form shows d + 1: a value that rounds up to
+// 10^d on d digits takes the exponent form with its own d + 1 digits.
+INSTANTIATE_TEST_SUITE_P(FixedOrExponent, FreeField,
+                         ::testing::Values(FieldCase{0.99999994f, "  0.9999999    "},
+                                           FieldCase{9999999.0f, "   9999999.    "},
+                                           FieldCase{99999999.0f, "  1.0000000E+08"},
+                                           FieldCase{999999999999999.9, "  9.999999999999999E+014"},
+                                           FieldCase{-999999999999999.9,
+                                                     " -9.999999999999999E+014"}));
+
 TEST(FreeWrite, LinesStartTextsWithOneBlank) {
   struct Case {
     std::vector<WriteItem> items;

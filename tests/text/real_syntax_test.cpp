@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "numeric/oracle_support.h"
+#include "numeric/real_parts.h"
 #include "text/free_form.h"
 #include "text/source.h"
 
@@ -338,6 +339,114 @@ TEST(LongValue, ARealTargetReadsTheWholeValue) {
   EXPECT_EQ(free_read(source, &x, OnFailure::report_status), status_ok);
   EXPECT_EQ(x, 1.0 + std::numeric_limits<double>::epsilon());
 }
+
+// ---- Short values against the builder's reading -------------------------------------------------
+
+// The builder's route for one text: the whole text read by RealTextBuilder, then its digits
+// converted by the general conversion (infinities and NaNs by convert_real). Texts of at most 19
+// significant digits take the integer conversion instead, which must agree in status and storage.
+template <typename Real>
+int builder_route(const std::string& value, Real& target, const BinaryFormat& format,
+                  Real (*compose)(const RealParts&)) {
+  RealText text;
+  const int status = parse_real_text(value, text);
+  if (status != status_ok) return status;
+  if (text.form != RealText::Form::number) return convert_real(text, &target);
+  const BinaryConversion conversion =
+      to_nearest_binary(DecimalNumber{text.negative, text.digits, text.exponent}, format);
+  if (conversion.overflow) return status_conversion_error;
+  target = compose(conversion.value);
+  return status_ok;
+}
+
+struct ShortTextCase {
+  const char* text;
+  int status;  // the same for binary32 and binary64
+};
+
+void PrintTo(const ShortTextCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+
+class ShortValueText : public ::testing::TestWithParam<ShortTextCase> {};
+
+// Both short routes (the direct scan of a whole text, and the RealText that the free-form reading
+// builds) against the builder's route, for one kind.
+template <typename Real>
+void expect_routes_agree(const std::string& text, int status, const BinaryFormat& format,
+                         Real (*compose)(const RealParts&)) {
+  Real expected = 7;
+  ASSERT_EQ(builder_route(text, expected, format, compose), status);
+  Real scanned = 7;
+  EXPECT_EQ(convert_real(text, &scanned), status);
+  EXPECT_EQ(bits_of(scanned), bits_of(expected));
+  RealText parsed;
+  if (parse_real_text(text, parsed) != status_ok) return;
+  Real built = 7;
+  EXPECT_EQ(convert_real(parsed, &built), status);
+  EXPECT_EQ(bits_of(built), bits_of(expected));
+}
+
+TEST_P(ShortValueText, ConvertsLikeTheBuilder) {
+  const std::string text = GetParam().text;
+  expect_routes_agree(text, GetParam().status, binary32_format, compose_binary32);
+  expect_routes_agree(text, GetParam().status, binary64_format, compose_binary64);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ShortValueText,
+    ::testing::Values(ShortTextCase{".5", status_ok}, ShortTextCase{"5.", status_ok},
+                      ShortTextCase{"-0", status_ok}, ShortTextCase{"+.0e0", status_ok},
+                      ShortTextCase{"000", status_ok}, ShortTextCase{"-000.000e-7", status_ok},
+                      ShortTextCase{"007.250", status_ok}, ShortTextCase{"1+5", status_ok},
+                      ShortTextCase{"1-5", status_ok}, ShortTextCase{"1d-3", status_ok},
+                      ShortTextCase{"2.5Q+2", status_ok}, ShortTextCase{"1e+05", status_ok},
+                      ShortTextCase{"0.000000000000000000000000000000123", status_ok},
+                      ShortTextCase{"1e0000000000000000000005", status_ok},
+                      ShortTextCase{"3.4028235e38", status_ok}, ShortTextCase{"1.4e-45", status_ok},
+                      ShortTextCase{"-7e-46", status_ok}));
+
+// 19 significant digits fit the integer, 20 do not; zeros after the first digit count.
+INSTANTIATE_TEST_SUITE_P(
+    DigitCount, ShortValueText,
+    ::testing::Values(ShortTextCase{"9999999999999999999", status_ok},
+                      ShortTextCase{"18446744073709551615", status_ok},
+                      ShortTextCase{"18446744073709551616", status_ok},
+                      ShortTextCase{"0.1000000000000000055", status_ok},
+                      ShortTextCase{"0.10000000000000000555", status_ok},
+                      ShortTextCase{"1.0000000000000000000", status_ok},
+                      ShortTextCase{"000000000000000000000123456789012345678.9e-18", status_ok},
+                      ShortTextCase{"1.00000001490116119384765625", status_ok},
+                      ShortTextCase{"1.0000000596046447753906250001", status_ok}));
+
+// Exponents of nine digits are read directly, longer ones by the builder, which saturates them.
+INSTANTIATE_TEST_SUITE_P(ExponentSize, ShortValueText,
+                         ::testing::Values(ShortTextCase{"1e999999999", status_conversion_error},
+                                           ShortTextCase{"1e1000000000", status_conversion_error},
+                                           ShortTextCase{"-1e99999999999999999999",
+                                                         status_conversion_error},
+                                           ShortTextCase{"1e-999999999", status_ok},
+                                           ShortTextCase{"-1e-99999999999999999999", status_ok},
+                                           ShortTextCase{"0e99999999999999999999", status_ok},
+                                           ShortTextCase{"1e400", status_conversion_error}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NotNumbers, ShortValueText,
+    ::testing::Values(
+        ShortTextCase{"", status_syntax_error}, ShortTextCase{"1e", status_syntax_error},
+        ShortTextCase{"e5", status_syntax_error}, ShortTextCase{".", status_syntax_error},
+        ShortTextCase{"-", status_syntax_error}, ShortTextCase{"+.", status_syntax_error},
+        ShortTextCase{".e5", status_syntax_error}, ShortTextCase{"1e+", status_syntax_error},
+        ShortTextCase{"1+", status_syntax_error}, ShortTextCase{"1..5", status_syntax_error},
+        ShortTextCase{"1.5.", status_syntax_error}, ShortTextCase{"1e5.", status_syntax_error},
+        ShortTextCase{"1e5e5", status_syntax_error}, ShortTextCase{"1ee5", status_syntax_error},
+        ShortTextCase{"1e+-5", status_syntax_error}, ShortTextCase{"1-+5", status_syntax_error},
+        ShortTextCase{"--1", status_syntax_error}, ShortTextCase{"1 ", status_syntax_error},
+        ShortTextCase{" 1", status_syntax_error}, ShortTextCase{"0x10", status_syntax_error},
+        ShortTextCase{"1.5f", status_syntax_error},
+        ShortTextCase{"12345678901234567890x", status_syntax_error},
+        ShortTextCase{"inf", status_ok}, ShortTextCase{"-nan", status_ok},
+        ShortTextCase{"infinit", status_conversion_error}));
 
 }  // namespace
 }  // namespace repr

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,90 @@ INSTANTIATE_TEST_SUITE_P(
                   "************************************"},
         FieldCase{Binary128{0x4000800000000000u, 0}, "F36.33",
                   " 3.000000000000000000000000000000000"}));
+
+// Fields given by letter, w, d and k directly, which also reaches negative scale factors. Each case
+// stands next to a limit of the integer path: 19 significant digits (20 take the string path),
+// fixed-point integers up to 10^19 (2^64 and beyond take the string path), the 64 characters of
+// the stack buffer (longer texts take the string path) and the exponent field's digit counts.
+struct DirectCase {
+  RealValue value;
+  char letter;
+  int w;
+  int d;
+  int k;
+  std::string expected;
+};
+
+void PrintTo(const DirectCase& c, std::ostream* os) {
+  *os << c.letter << c.w << '.' << c.d << " k=" << c.k << " expecting [" << c.expected << ']';
+}
+
+class DirectField : public ::testing::TestWithParam<DirectCase> {};
+
+TEST_P(DirectField, HasExactCharacters) {
+  const DirectCase& c = GetParam();
+  EXPECT_EQ(render_real(c.value, c.letter, c.w, c.d, c.k), c.expected);
+}
+
+const std::string fifty_zeros(50, '0');
+const std::string sixty_zeros(60, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    DigitCount, DirectField,
+    ::testing::Values(DirectCase{0.1, 'E', 25, 19, 0, "0.1000000000000000056E+00"},
+                      DirectCase{0.1, 'E', 26, 20, 0, "0.10000000000000000555E+00"},
+                      DirectCase{2.0 / 3, 'E', 25, 18, 1, " 6.666666666666666297E-01"},
+                      DirectCase{2.0 / 3, 'E', 26, 19, 1, " 6.6666666666666662966E-01"},
+                      DirectCase{2.0 / 3, 'E', 28, 22, -3, "0.0006666666666666666297E+03"},
+                      DirectCase{2.0 / 3, 'E', 29, 23, -3, "0.00066666666666666662966E+03"},
+                      // k = d + 1 puts every digit before the point.
+                      DirectCase{1.5, 'E', 25, 18, 19, " 1500000000000000000.E-18"},
+                      DirectCase{1.5, 'E', 25, 19, 19, "1500000000000000000.0E-18"},
+                      DirectCase{-0.0, 'E', 30, 22, -3, "  0.0000000000000000000000E+00"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FixedIntegerLimit, DirectField,
+    ::testing::Values(
+        // round(|x| * 10^6) is 10^19 itself, 20 digits; then just below it; then beyond 2^64.
+        DirectCase{1e13, 'F', 22, 6, 0, " 10000000000000.000000"},
+        DirectCase{1e13, 'F', 21, 6, 0, "10000000000000.000000"},
+        DirectCase{1e13, 'F', 20, 6, 0, std::string(20, '*')},
+        DirectCase{9999999999999.998, 'F', 22, 6, 0, "  9999999999999.998047"},
+        DirectCase{1.8446744073709552e13, 'F', 22, 6, 0, " 18446744073709.550781"},
+        DirectCase{-1.8446744073709552e13, 'F', 22, 6, 0, "-18446744073709.550781"},
+        DirectCase{1.5, 'F', 10, 3, 2, "   150.000"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    BufferAndWidth, DirectField,
+    ::testing::Values(
+        // Exponent form of 64 characters, then 65 (one more digit, or a sign), then without the
+        // optional 0 and too narrow even without it.
+        DirectCase{1.5, 'E', 70, 58, -50, "      0." + fifty_zeros + "15000000E+51"},
+        DirectCase{1.5, 'E', 70, 59, -50, "     0." + fifty_zeros + "150000000E+51"},
+        DirectCase{-1.5, 'E', 70, 58, -50, "     -0." + fifty_zeros + "15000000E+51"},
+        DirectCase{1.5, 'E', 63, 58, -50, "." + fifty_zeros + "15000000E+51"},
+        DirectCase{1.5, 'E', 62, 58, -50, std::string(62, '*')},
+        // Fixed form the same way; a zero gets no sign.
+        DirectCase{0.5f, 'F', 70, 62, 0, "      0.5" + sixty_zeros + "0"},
+        DirectCase{0.5f, 'F', 70, 63, 0, "     0.5" + sixty_zeros + "00"},
+        DirectCase{-0.0, 'F', 70, 63, 0, "     0.0" + sixty_zeros + "00"},
+        DirectCase{0.5f, 'F', 63, 62, 0, ".5" + sixty_zeros + "0"},
+        DirectCase{0.5f, 'F', 62, 62, 0, std::string(62, '*')},
+        // A field far wider than its text.
+        DirectCase{1.5, 'F', 100, 2, 0, std::string(96, ' ') + "1.50"}));
+
+INSTANTIATE_TEST_SUITE_P(ExponentDigits, DirectField,
+                         ::testing::Values(
+                             // Rounding carries the exponent from 99 to 100 and from 999 to 1000.
+                             DirectCase{9.9996e98, 'E', 11, 3, 1, "  1.000E+99"},
+                             DirectCase{9.9996e99, 'E', 11, 3, 1, "  1.000+100"},
+                             DirectCase{9.9996e99, 'E', 9, 3, 1, "1.000+100"},
+                             DirectCase{9.9996e99, 'E', 8, 3, 1, "********"},
+                             // 9.9996e999 in binary128.
+                             DirectCase{Binary128{0x4CF8E7166707C224u, 0xE4954E6E30F68AF6u}, 'E',
+                                        11, 3, 1, " 1.000+1000"},
+                             DirectCase{Binary128{0x4CF8E7166707C224u, 0xE4954E6E30F68AF6u}, 'E',
+                                        12, 3, 0, "  0.100+1001"}));
 
 }  // namespace
 }  // namespace repr
