@@ -279,34 +279,30 @@ void OursFixed(benchmark::State& state) {
 ON_EVERY_SET(OursFixed, double, ->Arg(16));
 ON_EVERY_SET(OursFixed, float, ->Arg(6));
 
-template <class T, ValueSet set = whole_range>
-void SnprintfScientific(benchmark::State& state) {
+// snprintf of a value set with a format that takes a precision: "%.*e", "%.*f" or "%.*g".
+template <class T>
+void snprintf_loop(benchmark::State& state, ValueSet set, const char* format, int precision) {
   const std::vector<T> values = value_set<T>(set);
-  const int precision = static_cast<int>(state.range(0)) - 1;
   state.SetLabel(kind_label<T>());
-  char buffer[64];
+  std::vector<char> buffer(400);
   std::size_t i = 0;
   for (auto _ : state) {
-    std::snprintf(buffer, sizeof buffer, "%.*e", precision,
+    std::snprintf(buffer.data(), buffer.size(), format, precision,
                   static_cast<double>(values[i++ % set_size]));
-    benchmark::DoNotOptimize(buffer);
+    benchmark::DoNotOptimize(buffer.data());
   }
+}
+
+template <class T, ValueSet set = whole_range>
+void SnprintfScientific(benchmark::State& state) {
+  snprintf_loop<T>(state, set, "%.*e", static_cast<int>(state.range(0)) - 1);
 }
 ON_EVERY_SET(SnprintfScientific, double, ->Arg(16));
 ON_EVERY_SET(SnprintfScientific, float, ->Arg(4));
 
 template <class T, ValueSet set = whole_range>
 void SnprintfFixed(benchmark::State& state) {
-  const std::vector<T> values = value_set<T>(set);
-  const int after_point = static_cast<int>(state.range(0));
-  state.SetLabel(kind_label<T>());
-  std::vector<char> buffer(400);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", after_point,
-                  static_cast<double>(values[i++ % set_size]));
-    benchmark::DoNotOptimize(buffer.data());
-  }
+  snprintf_loop<T>(state, set, "%.*f", static_cast<int>(state.range(0)));
 }
 ON_EVERY_SET(SnprintfFixed, double, ->Arg(16));
 ON_EVERY_SET(SnprintfFixed, float, ->Arg(6));
@@ -383,16 +379,7 @@ ON_EVERY_SET(ToCharsFreeField, float, ->Arg(0)->Arg(8));
 
 template <class T, ValueSet set = whole_range>
 void SnprintfFreeField(benchmark::State& state) {
-  const std::vector<T> values = value_set<T>(set);
-  const int precision = static_cast<int>(state.range(0));
-  state.SetLabel(kind_label<T>());
-  char buffer[64];
-  std::size_t i = 0;
-  for (auto _ : state) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", precision,
-                  static_cast<double>(values[i++ % set_size]));
-    benchmark::DoNotOptimize(buffer);
-  }
+  snprintf_loop<T>(state, set, "%.*g", static_cast<int>(state.range(0)));
 }
 ON_EVERY_SET(SnprintfFreeField, double, ->Arg(16));
 ON_EVERY_SET(SnprintfFreeField, float, ->Arg(8));
