@@ -11,20 +11,9 @@
 
 set -euo pipefail
 
-usage() {
-  echo "usage: $0 KIND COUNT [TOOL]   (KIND 4, 8 or 16; COUNT >= 1)" >&2
-  exit 2
-}
-
-[[ $# -ge 2 && $# -le 3 ]] || usage
-kind=$1
-count=$2
-case $kind in 4 | 8 | 16) ;; *) usage ;; esac
-[[ $count =~ ^[1-9][0-9]*$ ]] || usage
-script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-tool=${3:-${REPR_TOOL:-$script_dir/../build/repr}}
-[[ -x $tool ]] || { echo "$0: no executable tool at $tool" >&2; exit 2; }
-tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
+# shellcheck source=bench/session_args.sh
+source "$(dirname "${BASH_SOURCE[0]}")/session_args.sh"
+session_args 1 "$@"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/repr-load-XXXXXX")
 trap 'rm -rf "$work"' EXIT
