@@ -192,26 +192,55 @@ bool in_table(std::int64_t q) {
   return q >= min_short_power && q <= max_short_power;
 }
 
-// With k = count - d' - 1 the scaled value lies in [10^(count-2), 10^count); one more factor of
-// ten when its integer part says it is below 10^(count-1). M is never above V, so an integer part
-// of at least 10^(count-1) is right; one below it while V is not (V within 2^-63 of a unit above
-// 10^(count-1) 2^s) gives 10^count at k + 1, rounded, which is read as the same one and zeros.
-std::optional<ShortDecimal> significant_fast(const RealParts& value, int count) {
-  const std::uint64_t m = value.significand.low;
-  int k = count - decimal_estimate(value) - 1;
-  if (!in_table(k) || !in_table(k + 1)) return std::nullopt;
-  ShortScaled scaled = scale_short(m, value.exponent, k);
-  const std::optional<std::uint64_t> integer = integer_part(scaled);
-  if (!integer) return std::nullopt;
-  const auto index = static_cast<std::size_t>(count);
-  if (*integer < powers_of_ten[index - 1]) {
-    ++k;
-    scaled = scale_short(m, value.exponent, k);
+// round(V / (10 2^s)) from the integer part N = floor(M / 2^s) = 10 q + r: the last digit r and the
+// fraction f below it decide. r >= 6 rounds up and r <= 3 down, whatever the error. r = 5 rounds
+// up when f > 0, or when P is inexact (then V > M); with f = 0 and P exact it is a tie, to even.
+// r = 4 rounds down when f + x <= 2^s, where V stays below (N + 1) 2^s; otherwise undecided.
+Decision tenth_rounding(const ShortScaled& v, std::uint64_t q, std::uint64_t r) {
+  if (r != 4 && r != 5) return r > 5 ? Decision::up : Decision::down;
+  const FractionAndHalf parts = fraction_and_half(v);
+  if (r == 5) {
+    const bool fraction_zero = (parts.fraction[0] | parts.fraction[1] | parts.fraction[2]) == 0;
+    if (!fraction_zero || v.error != 0) return Decision::up;
+    return (q & 1) != 0 ? Decision::up : Decision::down;
   }
-  const std::optional<std::uint64_t> digits = rounded(scaled);
-  if (!digits) return std::nullopt;
-  if (*digits == powers_of_ten[index]) return ShortDecimal{powers_of_ten[index - 1], count - k + 1};
-  return ShortDecimal{*digits, count - k};
+  if (v.error == 0) return Decision::down;
+  // 2^s is twice the half; s <= 191 here, as N >= 10^count >= 10.
+  std::array<Limb, 3> unit = parts.half;
+  Limb carry = 0;
+  for (Limb& limb : unit) limb = limb::add_carry(limb, limb, carry);
+  return below_half_with_error(parts.fraction, v.error, unit) ? Decision::down
+                                                                : Decision::undecided;
+}
+
+// With k = count - d' the scaled value lies in [10^(count-1), 10^(count+1)): its integer part has
+// count digits when the estimate d' is the value's number of integer digits (seven times in ten),
+// and count + 1 when it is one short; then the last digit is dropped, rounded with what lies below
+// it. M is never above V, so an integer part below 10^count while V is at least 10^count 2^s (V
+// within 2^-63 of a unit above it) rounds up to 10^count, read as 10^(count-1) one place higher:
+// the same digits and exponent as V's own.
+std::optional<ShortDecimal> significant_fast(const RealParts& value, int count) {
+  const int k = count - decimal_estimate(value);
+  if (!in_table(k)) return std::nullopt;
+  const ShortScaled scaled = scale_short(value.significand.low, value.exponent, k);
+  const std::optional<std::uint64_t> integer = integer_part(scaled);
+  if (!integer || scaled.fraction_bits < 65) return std::nullopt;
+  const auto index = static_cast<std::size_t>(count);
+  std::uint64_t digits = *integer;
+  int exponent = count - k;
+  Decision decision = Decision::undecided;
+  if (digits < powers_of_ten[index]) {
+    decision = rounding(scaled, digits);
+  } else {
+    const std::uint64_t last = digits % 10;
+    digits /= 10;
+    ++exponent;
+    decision = tenth_rounding(scaled, digits, last);
+  }
+  if (decision == Decision::undecided) return std::nullopt;
+  if (decision == Decision::up) ++digits;
+  if (digits == powers_of_ten[index]) return ShortDecimal{powers_of_ten[index - 1], exponent + 1};
+  return ShortDecimal{digits, exponent};
 }
 
 ShortDecimal from_digit_string(const DecimalDigits& decimal) {

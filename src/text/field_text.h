@@ -2,73 +2,56 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "numeric/assert.h"
 
 namespace repr {
 
-// The characters of one short field, gathered on the stack and turned into one std::string at the
-// end. Callers check that their text fits `capacity` before they write it and take the string path
-// otherwise.
+// The characters of one short field, written in place on the stack and turned into one
+// std::string at the end: the caller knows the text's length before it writes it, so the text is
+// written right-justified from the start, between the leading blanks and any trailing ones, and
+// the field is copied out once. Fields wider than `capacity` take the string path.
 class FieldText {
  public:
   static constexpr int capacity = 64;
 
-  int size() const { return size_; }
+  // A field of w columns that will hold a text of `length` characters followed by trailing_blanks
+  // blanks. Requires length + trailing_blanks <= w <= capacity.
+  FieldText(int w, int length, int trailing_blanks = 0) : w_(w), end_(w - trailing_blanks) {
+    REPR_ASSERT(length >= 0 && trailing_blanks >= 0 && length + trailing_blanks <= w &&
+                w <= capacity);
+    chars_.fill(' ');
+    size_ = end_ - length;
+  }
 
   void put(char c) {
-    REPR_ASSERT(size_ < capacity);
+    REPR_ASSERT(size_ < end_);
     chars_[static_cast<std::size_t>(size_++)] = c;
   }
 
-  // Exactly `count` decimal digits of `value`, with leading zeros; value < 10^count.
-  void put_digits(std::uint64_t value, int count) {
-    REPR_ASSERT(count >= 0 && size_ + count <= capacity);
-    char* out = chars_.data() + size_;
-    size_ += count;
-    if (count > max_uint64_digits) {
-      const int zeros = count - max_uint64_digits;
-      std::memset(out, '0', static_cast<std::size_t>(zeros));
-      out += zeros;
-      count = max_uint64_digits;
+  // Exactly `count` decimal digits of `value`, with leading zeros (value < 10^count, or any value
+  // when count exceeds its digits), and a decimal point before the last `point_before` of them
+  // when point_before >= 0. The digits are written from the last one back, two at a time, eight
+  // at a time apart from the rest so that the long division does not hold up the short ones.
+  void put_digits(std::uint64_t value, int count, int point_before = -1) {
+    const int length = count + (point_before >= 0 ? 1 : 0);
+    REPR_ASSERT(count >= 0 && point_before <= count && size_ + length <= end_);
+    BackwardDigits out{chars_.data() + size_ + length, point_before};
+    size_ += length;
+    if (point_before == 0) *--out.next = '.';
+    constexpr std::uint64_t ten_to_8 = 100000000;
+    for (; count > 8; count -= 8) {
+      out.put_pairs(static_cast<std::uint32_t>(value % ten_to_8), 8);
+      value /= ten_to_8;
     }
-    std::array<char, max_uint64_digits> all;
-    if (count <= 4) {
-      put_four(all.data() + 16, static_cast<std::uint32_t>(value));
-    } else {
-      // Three groups split independently, so that their divisions do not wait on each other.
-      constexpr std::uint64_t ten_to_8 = 100000000;
-      put_four(all.data(), static_cast<std::uint32_t>(value / (ten_to_8 * ten_to_8)));
-      put_eight(all.data() + 4, static_cast<std::uint32_t>(value / ten_to_8 % ten_to_8));
-      put_eight(all.data() + 12, static_cast<std::uint32_t>(value % ten_to_8));
-    }
-    std::memcpy(out, all.data() + (max_uint64_digits - count), static_cast<std::size_t>(count));
+    out.put_pairs(static_cast<std::uint32_t>(value), count);
   }
 
-  // A decimal point before the last `after` characters, which move one place on.
-  void insert_point(int after) {
-    REPR_ASSERT(after >= 0 && after <= size_ && size_ < capacity);
-    char* point = chars_.data() + size_ - after;
-    std::memmove(point + 1, point, static_cast<std::size_t>(after));
-    *point = '.';
-    ++size_;
-  }
-
-  // The text right-justified in w - trailing_blanks columns and followed by trailing_blanks
-  // blanks; those columns are asterisks when the text does not fit them. Requires
-  // 0 <= trailing_blanks <= w.
-  std::string justified(int w, int trailing_blanks = 0) const {
-    REPR_ASSERT(trailing_blanks >= 0 && trailing_blanks <= w);
-    const int columns = w - trailing_blanks;
-    std::string field(static_cast<std::size_t>(w), ' ');
-    if (size_ > columns) {
-      field.replace(0, static_cast<std::size_t>(columns), static_cast<std::size_t>(columns), '*');
-    } else {
-      std::memcpy(field.data() + (columns - size_), chars_.data(), static_cast<std::size_t>(size_));
-    }
-    return field;
+  // The whole field: the text between its blanks. Requires the text to be complete.
+  std::string field() const {
+    REPR_ASSERT(size_ == end_);
+    return std::string(chars_.data(), static_cast<std::size_t>(w_));
   }
 
  private:
@@ -82,23 +65,31 @@ class FieldText {
     return pairs;
   }();
 
-  static constexpr int max_uint64_digits = 20;
+  // Digits written backwards from `next`, with the decimal point once digits_to_point of them
+  // are written.
+  struct BackwardDigits {
+    char* next;
+    int digits_to_point;
 
-  static void put_pair(char* out, std::uint32_t value) {
-    out[0] = digit_pairs[2 * value];
-    out[1] = digit_pairs[2 * value + 1];
-  }
-  // Four digits of value < 10^4; eight of value < 10^8.
-  static void put_four(char* out, std::uint32_t value) {
-    put_pair(out, value / 100);
-    put_pair(out + 2, value % 100);
-  }
-  static void put_eight(char* out, std::uint32_t value) {
-    put_four(out, value / 10000);
-    put_four(out + 4, value % 10000);
-  }
+    void put(char digit) {
+      *--next = digit;
+      if (--digits_to_point == 0) *--next = '.';
+    }
+    // The last `count` digits of value (count <= 8 and value < 10^8).
+    void put_pairs(std::uint32_t value, int count) {
+      for (; count >= 2; count -= 2) {
+        const std::size_t pair = 2 * (value % 100);
+        value /= 100;
+        put(digit_pairs[pair + 1]);
+        put(digit_pairs[pair]);
+      }
+      if (count == 1) put(static_cast<char>('0' + value % 10));
+    }
+  };
 
   std::array<char, capacity> chars_;
+  int w_;
+  int end_;
   int size_ = 0;
 };
 

@@ -231,12 +231,18 @@ std::string general_exponent(const std::string& digits, int exponent, const std:
 // general_fixed from d significant digits as one integer, 0 <= exponent <= d.
 std::string short_general_fixed(bool negative, const ShortDecimal& rounded,
                                 const GeneralLayout& layout) {
-  FieldText text;
+  const bool leading_zero = rounded.exponent == 0;
+  const int length = negative + leading_zero + layout.d + 1;
+  const int trailing_blanks = layout.e + 2;
+  if (length + trailing_blanks > layout.w) {
+    return std::string(static_cast<std::size_t>(layout.w - trailing_blanks), '*') +
+           std::string(static_cast<std::size_t>(trailing_blanks), ' ');
+  }
+  FieldText text(layout.w, length, trailing_blanks);
   if (negative) text.put('-');
-  if (rounded.exponent == 0) text.put('0');
-  text.put_digits(rounded.digits, layout.d);
-  text.insert_point(layout.d - rounded.exponent);
-  return text.justified(layout.w, layout.e + 2);
+  if (leading_zero) text.put('0');
+  text.put_digits(rounded.digits, layout.d, layout.d - rounded.exponent);
+  return text.field();
 }
 
 // general_exponent from d + 1 digits as one integer.
@@ -244,15 +250,17 @@ std::string short_general_exponent(bool negative, std::uint64_t digits, int expo
                                    const GeneralLayout& layout) {
   const int magnitude = exponent < 0 ? -exponent : exponent;
   const int exponent_digits = decimal_digit_count(static_cast<std::uint64_t>(magnitude));
-  if (exponent_digits > layout.e) return std::string(static_cast<std::size_t>(layout.w), '*');
-  FieldText text;
+  const int length = negative + layout.d + 2 + 2 + layout.e;
+  if (exponent_digits > layout.e || length > layout.w) {
+    return std::string(static_cast<std::size_t>(layout.w), '*');
+  }
+  FieldText text(layout.w, length);
   if (negative) text.put('-');
-  text.put_digits(digits, layout.d + 1);
-  text.insert_point(layout.d);
+  text.put_digits(digits, layout.d + 1, layout.d);
   text.put('E');
   text.put(exponent < 0 ? '-' : '+');
   text.put_digits(static_cast<std::uint64_t>(magnitude), layout.e);
-  return text.justified(layout.w);
+  return text.field();
 }
 
 // The general layout of a finite value whose d + 1 digits fit one integer, without strings.
@@ -288,7 +296,9 @@ std::string general_field(const RealValue& value) {
     // The texts of the exponent form: " Infinity", " -Infinity", " NaN".
     return render_real(value, 'E', layout.w, layout.d, 1);
   }
-  if (layout.d + 1 <= max_short_digits) return short_general_field(parts, layout);
+  if (layout.d + 1 <= max_short_digits && layout.w <= FieldText::capacity) {
+    return short_general_field(parts, layout);
+  }
   return long_general_field(parts, layout);
 }
 

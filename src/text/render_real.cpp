@@ -67,10 +67,10 @@ void put_exponent(FieldText& text, int exponent, char letter) {
   text.put_digits(static_cast<std::uint64_t>(magnitude), digit_count);
 }
 
-// The exponent form when its digits fit one integer (significant <= max_short_digits): the same
-// text as long_exponent_form, built without strings. None when the text outgrows FieldText.
-std::optional<std::string> short_exponent_form(const RealParts& parts, char letter, int w, int k,
-                                               int significant) {
+// The exponent form when its digits fit one integer (significant <= max_short_digits) and the
+// field fits FieldText: the same text as long_exponent_form, built without strings.
+std::string short_exponent_form(const RealParts& parts, char letter, int w, int k,
+                                int significant) {
   const bool zero = parts.real_class == RealClass::zero;
   const ShortDecimal rounded = zero ? ShortDecimal{} : to_significant_integer(parts, significant);
   const int exponent = zero ? 0 : rounded.exponent - k;
@@ -80,22 +80,20 @@ std::optional<std::string> short_exponent_form(const RealParts& parts, char lett
   const int zeros_after_point = k < 0 ? -k : 0;
   // Without the optional 0 that stands before the point when k <= 0.
   const int shortest = minus + significant + 1 + zeros_after_point + exponent_width;
-  const bool leading_zero = k <= 0 && shortest + 1 <= w;
   if (shortest > w) return asterisks(w);
-  if (shortest + leading_zero > FieldText::capacity) return std::nullopt;
-  FieldText text;
+  const bool leading_zero = k <= 0 && shortest + 1 <= w;
+  FieldText text(w, shortest + leading_zero);
   if (minus) text.put('-');
   if (leading_zero) text.put('0');
   if (k > 0) {
-    text.put_digits(rounded.digits, significant);
-    text.insert_point(significant - k);
+    text.put_digits(rounded.digits, significant, significant - k);
   } else {
     text.put('.');
     text.put_digits(0, zeros_after_point);
     text.put_digits(rounded.digits, significant);
   }
   put_exponent(text, exponent, letter);
-  return text.justified(w);
+  return text.field();
 }
 
 // The exponent form of any digit count, through the digits as a string.
@@ -126,9 +124,8 @@ std::string long_exponent_form(const RealParts& parts, char letter, int w, int k
 std::string exponent_form(const RealParts& parts, char letter, int w, int d, int k) {
   const int significant = k > 0 ? d + 1 : d + k;
   if (significant < 1 || k > d + 1) return asterisks(w);
-  if (significant <= max_short_digits) {
-    if (auto field = short_exponent_form(parts, letter, w, k, significant))
-      return *std::move(field);
+  if (significant <= max_short_digits && w <= FieldText::capacity) {
+    return short_exponent_form(parts, letter, w, k, significant);
   }
   return long_exponent_form(parts, letter, w, k, significant);
 }
@@ -143,9 +140,9 @@ bool certainly_too_wide(const RealParts& parts, int w, int k) {
   return integer_digits > w;
 }
 
-// The fixed form from N = round(|value| * 10^(d + k)): the same text as long_fixed_form, built
-// without strings. None when the text outgrows FieldText.
-std::optional<std::string> short_fixed_form(bool negative, std::uint64_t scaled, int w, int d) {
+// The fixed form from N = round(|value| * 10^(d + k)) when the field fits FieldText: the same
+// text as long_fixed_form, built without strings.
+std::string short_fixed_form(bool negative, std::uint64_t scaled, int w, int d) {
   const int digit_count = decimal_digit_count(scaled);
   const int shown = digit_count > d + 1 ? digit_count : d + 1;  // with the zeros before N
   const bool minus = negative && scaled != 0;
@@ -154,17 +151,15 @@ std::optional<std::string> short_fixed_form(bool negative, std::uint64_t scaled,
   const bool leading_zero = !integer_is_zero || longest <= w;
   const int length = longest - !leading_zero;
   if (length > w) return asterisks(w);
-  if (length > FieldText::capacity) return std::nullopt;
-  FieldText text;
+  FieldText text(w, length);
   if (minus) text.put('-');
   if (leading_zero) {
-    text.put_digits(scaled, shown);
-    text.insert_point(d);
+    text.put_digits(scaled, shown, d);
   } else {
     text.put('.');
     text.put_digits(scaled, d);
   }
-  return text.justified(w);
+  return text.field();
 }
 
 // The fixed form of any digit count, through the digits as a string.
@@ -191,9 +186,7 @@ std::string fixed_form(const RealParts& parts, int w, int d, int k) {
   if (!zero && certainly_too_wide(parts, w, k)) return asterisks(w);
   const std::optional<std::uint64_t> scaled =
       zero ? std::optional<std::uint64_t>(0) : to_fixed_integer(parts, after_point);
-  if (scaled) {
-    if (auto field = short_fixed_form(parts.negative, *scaled, w, d)) return *std::move(field);
-  }
+  if (scaled && w <= FieldText::capacity) return short_fixed_form(parts.negative, *scaled, w, d);
   return long_fixed_form(parts, w, d, after_point);
 }
 
