@@ -29,14 +29,6 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
   return a + b;
 }
 
-BinaryConversion overflow_result(bool negative) {
-  BinaryConversion result;
-  result.value.negative = negative;
-  result.value.real_class = RealClass::infinity;
-  result.overflow = true;
-  return result;
-}
-
 // Up to 38 leading digits as an integer of at most two limbs.
 ShortInt leading_integer(std::string_view digits) {
   REPR_ASSERT(digits.size() <= max_fast_input_digits);
@@ -122,7 +114,7 @@ BinaryConversion nearest_exact(std::string_view digits, std::int64_t exponent,
   if (compare(a_scaled, b_scaled) < 0) --leading;
   leading += exponent;
   const std::int64_t e = std::max<std::int64_t>(leading - p + 1, format.min_exponent - p + 1);
-  if (e + p - 1 > format.max_exponent) return overflow_result(negative);
+  if (e + p - 1 > format.max_exponent) return overflow_conversion(negative);
   const BigUint q = round_quotient(a, b, exponent - e);
   return finish_binary(Uint128{q.limb(1), q.limb(0)}, static_cast<int>(e), format, negative);
 }
@@ -148,7 +140,7 @@ Reduced reduce(const DecimalNumber& number, const BinaryFormat& format) {
   // The magnitude lies in [10^(length-1), 10^length).
   const std::int64_t length = saturating_add(exponent, static_cast<std::int64_t>(digits.size()));
   if (length >= floor_log10_pow2(format.max_exponent + 1) + 2) {
-    return {{}, 0, overflow_result(number.negative)};  // at least 10^(length-1) > 2^(Emax+1)
+    return {{}, 0, overflow_conversion(number.negative)};  // at least 10^(length-1) > 2^(Emax+1)
   }
   if (length <= floor_log10_pow2(format.min_exponent - format.precision)) {
     return {{}, 0, zero};  // at most 10^length <= 2^(Emin-p), half the smallest subnormal
@@ -157,25 +149,6 @@ Reduced reduce(const DecimalNumber& number, const BinaryFormat& format) {
 }
 
 }  // namespace
-
-// The value q * 2^e of `format`, with q <= 2^p (2^p carries into the next binade) and e >= the
-// subnormal exponent Emin - p + 1.
-BinaryConversion finish_binary(Uint128 q, int e, const BinaryFormat& format, bool negative) {
-  const int p = format.precision;
-  if (q == power_of_two(p)) {
-    q = power_of_two(p - 1);
-    ++e;
-  }
-  BinaryConversion result;
-  result.value.negative = negative;
-  if (q == Uint128{}) return result;
-  if (e + p - 1 > format.max_exponent) return overflow_result(negative);
-  const bool normal = !is_less(q, power_of_two(p - 1));
-  result.value.real_class = normal ? RealClass::normal : RealClass::subnormal;
-  result.value.significand = q;
-  result.value.exponent = e;
-  return result;
-}
 
 FastAttempt<BinaryConversion> nearest_binary_fast(const DecimalNumber& number,
                                                   const BinaryFormat& format) {

@@ -78,15 +78,20 @@ ShortScaled scale_short(std::uint64_t x, int binary_exponent, int q) {
   return scaled;
 }
 
-// floor(M / 2^s); none when it does not fit in 64 bits.
-std::optional<std::uint64_t> integer_part(const ShortScaled& v) {
+// The integers of the internal functions below are single words with one value set aside for
+// "none" (an integer part beyond the word, an undecided rounding): results held in registers,
+// where a std::optional would go through memory.
+constexpr std::uint64_t none = ~std::uint64_t{0};
+
+// floor(M / 2^s); none when it does not fit in 64 bits (or is the largest word).
+std::uint64_t integer_part(const ShortScaled& v) {
   const int s = v.fraction_bits;
   if (s >= 192) return 0;
   if (s >= 128) return v.m[2] >> (s - 128);
-  if (s < 64) return std::nullopt;
+  if (s < 64) return none;
   const int r = s - 64;
-  if (r == 0) return v.m[2] == 0 ? std::optional<std::uint64_t>(v.m[1]) : std::nullopt;
-  if ((v.m[2] >> r) != 0) return std::nullopt;
+  if (r == 0) return v.m[2] == 0 ? v.m[1] : none;
+  if ((v.m[2] >> r) != 0) return none;
   return (v.m[1] >> r) | (v.m[2] << (64 - r));
 }
 
@@ -166,14 +171,12 @@ Decision rounding(const ShortScaled& v, std::uint64_t integer) {
 }
 
 // round(V / 2^s), none when undecided or beyond 64 bits.
-std::optional<std::uint64_t> rounded(const ShortScaled& v) {
-  const std::optional<std::uint64_t> integer = integer_part(v);
-  if (!integer) return std::nullopt;
-  const Decision decision = rounding(v, *integer);
-  if (decision == Decision::undecided) return std::nullopt;
-  if (decision == Decision::down) return integer;
-  if (*integer == ~std::uint64_t{0}) return std::nullopt;
-  return *integer + 1;
+std::uint64_t rounded(const ShortScaled& v) {
+  const std::uint64_t integer = integer_part(v);
+  if (integer == none) return none;
+  const Decision decision = rounding(v, integer);
+  if (decision == Decision::undecided) return none;
+  return decision == Decision::down ? integer : integer + 1;  // none when it would carry out
 }
 
 // A finite non-zero value within the binary64 range, with a significand of one limb.
@@ -210,7 +213,7 @@ Decision tenth_rounding(const ShortScaled& v, std::uint64_t q, std::uint64_t r) 
   Limb carry = 0;
   for (Limb& limb : unit) limb = limb::add_carry(limb, limb, carry);
   return below_half_with_error(parts.fraction, v.error, unit) ? Decision::down
-                                                                : Decision::undecided;
+                                                              : Decision::undecided;
 }
 
 // With k = count - d' the scaled value lies in [10^(count-1), 10^(count+1)): its integer part has
@@ -219,14 +222,14 @@ Decision tenth_rounding(const ShortScaled& v, std::uint64_t q, std::uint64_t r) 
 // it. M is never above V, so an integer part below 10^count while V is at least 10^count 2^s (V
 // within 2^-63 of a unit above it) rounds up to 10^count, read as 10^(count-1) one place higher:
 // the same digits and exponent as V's own.
-std::optional<ShortDecimal> significant_fast(const RealParts& value, int count) {
+// Digits none when undecided.
+ShortDecimal significant_fast(const RealParts& value, int count) {
   const int k = count - decimal_estimate(value);
-  if (!in_table(k)) return std::nullopt;
+  if (!in_table(k)) return {none, 0};
   const ShortScaled scaled = scale_short(value.significand.low, value.exponent, k);
-  const std::optional<std::uint64_t> integer = integer_part(scaled);
-  if (!integer || scaled.fraction_bits < 65) return std::nullopt;
+  std::uint64_t digits = integer_part(scaled);
+  if (digits == none || scaled.fraction_bits < 65) return {none, 0};
   const auto index = static_cast<std::size_t>(count);
-  std::uint64_t digits = *integer;
   int exponent = count - k;
   Decision decision = Decision::undecided;
   if (digits < powers_of_ten[index]) {
@@ -237,7 +240,7 @@ std::optional<ShortDecimal> significant_fast(const RealParts& value, int count) 
     ++exponent;
     decision = tenth_rounding(scaled, digits, last);
   }
-  if (decision == Decision::undecided) return std::nullopt;
+  if (decision == Decision::undecided) return {none, 0};
   if (decision == Decision::up) ++digits;
   if (digits == powers_of_ten[index]) return ShortDecimal{powers_of_ten[index - 1], exponent + 1};
   return ShortDecimal{digits, exponent};
@@ -261,41 +264,61 @@ bool is_short_format(const BinaryFormat& format) {
          format.max_exponent <= binary64_format.max_exponent;
 }
 
-}  // namespace
+// The rounding of digits * 10^exponent to the quantum 2^e: the quotient q, none when undecided.
+struct ShortQuotient {
+  std::uint64_t q;
+  int e;
+};
 
-FastAttempt<ShortDecimal> short_significant_fast(const RealParts& value, int count) {
-  REPR_ASSERT(count >= 1 && count <= max_short_digits && is_finite_nonzero(value));
-  if (!in_short_range(value)) return {};
-  return {true, significant_fast(value, count)};
-}
-
-FastAttempt<std::uint64_t> short_fixed_fast(const RealParts& value, int after_point) {
-  REPR_ASSERT(after_point >= 0 && is_finite_nonzero(value));
-  const std::int64_t digit_bound = fixed_digit_bound(value, after_point);
-  if (!in_short_range(value) || digit_bound < 0 || digit_bound > max_short_digits) return {};
-  return {true, rounded(scale_short(value.significand.low, value.exponent, after_point))};
-}
-
-FastAttempt<BinaryConversion> short_nearest_fast(bool negative, std::uint64_t digits,
-                                                 std::int64_t exponent,
-                                                 const BinaryFormat& format) {
-  if (digits == 0 || !is_short_format(format) || !in_table(exponent)) return {};
+ShortQuotient nearest_short(std::uint64_t digits, std::int64_t exponent,
+                            const BinaryFormat& format) {
   ShortScaled scaled = scale_short(digits, 0, static_cast<int>(exponent));
   // The quantum 2^e from M's leading bit; where V's lies one higher, a decided rounding on the
   // finer grid is the carry into that power of two, which finish_binary renormalises.
   const int leading = 191 - std::countl_zero(scaled.m[2]) - scaled.fraction_bits;
   const int e = std::max(leading - format.precision + 1, format.subnormal_exponent());
   scaled.fraction_bits += e;
-  const std::optional<std::uint64_t> q = rounded(scaled);
-  if (!q) return {true, std::nullopt};
-  return {true, finish_binary(Uint128{0, *q}, e, format, negative)};
+  return {rounded(scaled), e};
+}
+
+bool takes_short_number(std::uint64_t digits, std::int64_t exponent, const BinaryFormat& format) {
+  return digits != 0 && is_short_format(format) && in_table(exponent);
+}
+
+}  // namespace
+
+FastAttempt<ShortDecimal> short_significant_fast(const RealParts& value, int count) {
+  REPR_ASSERT(count >= 1 && count <= max_short_digits && is_finite_nonzero(value));
+  if (!in_short_range(value)) return {};
+  const ShortDecimal digits = significant_fast(value, count);
+  if (digits.digits == none) return {true, std::nullopt};
+  return {true, digits};
+}
+
+FastAttempt<std::uint64_t> short_fixed_fast(const RealParts& value, int after_point) {
+  REPR_ASSERT(after_point >= 0 && is_finite_nonzero(value));
+  const std::int64_t digit_bound = fixed_digit_bound(value, after_point);
+  if (!in_short_range(value) || digit_bound < 0 || digit_bound > max_short_digits + 1) return {};
+  const std::uint64_t n = rounded(scale_short(value.significand.low, value.exponent, after_point));
+  if (n == none) return {true, std::nullopt};
+  return {true, n};
+}
+
+FastAttempt<BinaryConversion> short_nearest_fast(bool negative, std::uint64_t digits,
+                                                 std::int64_t exponent,
+                                                 const BinaryFormat& format) {
+  if (!takes_short_number(digits, exponent, format)) return {};
+  const ShortQuotient rounded = nearest_short(digits, exponent, format);
+  if (rounded.q == none) return {true, std::nullopt};
+  return {true, finish_binary(Uint128{0, rounded.q}, rounded.e, format, negative)};
 }
 
 ShortDecimal to_significant_integer(const RealParts& value, int count) {
   REPR_ASSERT(count >= 1 && count <= max_short_digits);
   if (!is_finite_nonzero(value)) return {};
-  if (const std::optional<ShortDecimal> fast = short_significant_fast(value, count).result) {
-    return *fast;
+  if (in_short_range(value)) {
+    const ShortDecimal fast = significant_fast(value, count);
+    if (fast.digits != none) return fast;
   }
   return from_digit_string(to_significant_digits(value, count));
 }
@@ -304,19 +327,25 @@ std::optional<std::uint64_t> to_fixed_integer(const RealParts& value, int after_
   REPR_ASSERT(after_point >= 0);
   if (!is_finite_nonzero(value)) return 0;
   const std::int64_t digit_bound = fixed_digit_bound(value, after_point);
-  if (digit_bound > max_short_digits) return std::nullopt;
+  if (digit_bound > max_short_digits + 1) return std::nullopt;
   if (digit_bound < 0) return 0;  // |value| * 10^after_point < 1/10
-  if (const std::optional<std::uint64_t> fast = short_fixed_fast(value, after_point).result) {
-    return fast;
+  if (in_short_range(value)) {
+    const std::uint64_t n =
+        rounded(scale_short(value.significand.low, value.exponent, after_point));
+    if (n != none) return n;
   }
+  // Below 10^19 the general path's digits fit the word; up to 10^20 they may not.
+  if (digit_bound > max_short_digits) return std::nullopt;
   return from_digit_string(to_fixed_digits(value, after_point)).digits;
 }
 
 BinaryConversion to_nearest_binary(bool negative, std::uint64_t digits, std::int64_t exponent,
                                    const BinaryFormat& format) {
-  if (const std::optional<BinaryConversion> fast =
-          short_nearest_fast(negative, digits, exponent, format).result) {
-    return *fast;
+  if (takes_short_number(digits, exponent, format)) {
+    const ShortQuotient rounded = nearest_short(digits, exponent, format);
+    if (rounded.q != none) {
+      return finish_binary(Uint128{0, rounded.q}, rounded.e, format, negative);
+    }
   }
   const std::string text = std::to_string(digits);
   return to_nearest_binary(DecimalNumber{negative, text, exponent}, format);

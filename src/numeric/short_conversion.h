@@ -28,8 +28,8 @@ struct ShortDecimal {
 ShortDecimal to_significant_integer(const RealParts& value, int count);
 
 // round(|value| * 10^after_point), the integer of to_fixed_digits, for a finite value and
-// after_point >= 0, when |value| * 10^after_point is certainly below 10^19 (the result is then at
-// most 10^19); none otherwise, and the caller uses to_fixed_digits.
+// after_point >= 0, when it fits one 64-bit word: always when |value| * 10^after_point is below
+// 10^19, and mostly up to 10^20. None otherwise, and the caller uses to_fixed_digits.
 std::optional<std::uint64_t> to_fixed_integer(const RealParts& value, int after_point);
 
 // to_nearest_binary of the number digits * 10^exponent, with the sign `negative`.

@@ -32,9 +32,10 @@ namespace short_range {
 
 // The exponents q the short conversions scale by, from the binary64 format (binary32 lies inside):
 // - Binary to decimal: a value whose leading bit is 2^g, g between the smallest subnormal's and
-//   Emax, with the estimate d' = floor_log10_pow2(g) + 1, scales by k = count - d' - 1 and, when
-//   the estimate was one short, by k + 1 (1 <= count <= 19); or by k = after_point digits after
-//   the point with d' + 1 + after_point <= 19 and after_point >= 0.
+//   Emax, with the estimate d' = floor_log10_pow2(g) + 1, scales by k = count - d' for
+//   1 <= count <= 19 significant digits; or by k = after_point digits after the point with
+//   d' + 1 + after_point <= 20 (the integer then fits one word unless it is tried and found not
+//   to) and after_point >= 0.
 // - Decimal to binary: w * 10^q with 1 <= w < 10^19 is below 10^(19 + q), at most half the
 //   smallest subnormal 2^-1075 when 19 + q <= floor_log10_pow2(-1075), and at least 10^q, above
 //   the largest finite value when q > floor_log10_pow2(1024): neither needs a power of ten, and
@@ -42,8 +43,8 @@ namespace short_range {
 constexpr int max_digits = 19;
 constexpr int lowest_estimate = floor_log10_pow2(binary64_format.subnormal_exponent()) + 1;
 constexpr int highest_estimate = floor_log10_pow2(binary64_format.max_exponent) + 1;
-constexpr int min_to_decimal = 1 - highest_estimate - 1;
-constexpr int max_to_decimal = max_digits - lowest_estimate - 1 + 1;
+constexpr int min_to_decimal = 1 - highest_estimate;
+constexpr int max_to_decimal = max_digits - lowest_estimate;
 constexpr int min_to_binary =
     floor_log10_pow2(binary64_format.subnormal_exponent() - 1) - max_digits + 1;
 constexpr int max_to_binary = floor_log10_pow2(binary64_format.max_exponent + 1);

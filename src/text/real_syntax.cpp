@@ -62,6 +62,39 @@ int store(const BinaryConversion& conversion, Real& target, Real (*compose)(cons
 // ---- Numbers of at most 19 significant digits into binary32 and binary64 ------------------------
 
 // A number whose significant digits fit one integer: magnitude = digits * 10^exponent.
+// Eight characters as one 64-bit word, the first in the lowest byte (one load on the usual
+// little-endian machines; the shifts keep it right on any other).
+std::uint64_t eight_characters(const char* text) {
+  std::uint64_t word = 0;
+  for (int i = 7; i >= 0; --i) word = (word << 8) | static_cast<unsigned char>(text[i]);
+  return word;
+}
+
+constexpr std::uint64_t each_byte(std::uint64_t byte) {
+  return byte * 0x0101010101010101u;
+}
+
+// True when the eight characters are all '0'..'9' (0x30..0x39): every byte's high half is 3, and
+// stays 3 when 6 is added to the byte (0x3A..0x3F would become 0x40..0x45). Once every byte is
+// 0x3X, adding 6 carries into no neighbour.
+bool all_eight_digits(const char* text) {
+  const std::uint64_t word = eight_characters(text);
+  const std::uint64_t high_halves = each_byte(0xF0);
+  return (word & high_halves) == each_byte(0x30) &&
+         ((word + each_byte(0x06)) & high_halves) == each_byte(0x30);
+}
+
+// The value of eight digit characters, three multiplications in all: bytes hold digits
+// d0 (first) .. d7; first every even byte becomes the pair 10 d(2j) + d(2j+1), then every 16-bit
+// lane pair of those the four digits 100 p + p', then the two 32-bit halves the whole 10^4 q + q'.
+// No step carries out of its lane: 99, 9999 and 99999999 fit 8, 16 and 32 bits.
+std::uint64_t value_of_eight_digits(const char* text) {
+  std::uint64_t word = eight_characters(text) - each_byte(0x30);
+  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
+  word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
+  return (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
+}
+
 struct ShortNumber {
   bool negative = false;
   std::uint64_t digits = 0;
@@ -140,6 +173,9 @@ class ShortNumberScanner {
     const char* const stop = end_ - next_ > room ? next_ + room : end_;
     const char* const first = next_;
     std::uint64_t digits = number_.digits;
+    for (; stop - next_ >= 8 && all_eight_digits(next_); next_ += 8) {
+      digits = digits * 100000000 + value_of_eight_digits(next_);
+    }
     for (; next_ != stop && is_digit(*next_); ++next_) digits = digits * 10 + digit_value(*next_);
     if (at_digit()) return false;
     number_.digits = digits;

@@ -130,14 +130,15 @@ std::string exponent_form(const RealParts& parts, char letter, int w, int d, int
   return long_exponent_form(parts, letter, w, k, significant);
 }
 
-// True when the integer part of |value| * 10^k certainly has more than w digits, so that the
-// fixed-point field overflows whatever its digits; it spares converting huge values.
-bool certainly_too_wide(const RealParts& parts, int w, int k) {
+// True when the fixed-point text of the value certainly needs more than w columns, so that the
+// field is asterisks whatever its digits; it spares converting values too large for the field.
+// The text holds at least the integer part's digits, the point and d digits after it.
+bool certainly_too_wide(const RealParts& parts, int w, int d, int k) {
   const long top_bit = bit_width(parts.significand) - 1L + parts.exponent;
   if (top_bit < 0) return false;
   // 30102/100000 is just below log10(2), so this is a lower bound on the digits of 2^top_bit.
   const long integer_digits = top_bit * 30102L / 100000L + 1 + k;
-  return integer_digits > w;
+  return integer_digits > 0 && integer_digits + 1 + d > w;
 }
 
 // The fixed form from N = round(|value| * 10^(d + k)) when the field fits FieldText: the same
@@ -183,7 +184,7 @@ std::string fixed_form(const RealParts& parts, int w, int d, int k) {
   const int after_point = d + k;
   if (after_point < 0) return asterisks(w);
   const bool zero = parts.real_class == RealClass::zero;
-  if (!zero && certainly_too_wide(parts, w, k)) return asterisks(w);
+  if (!zero && certainly_too_wide(parts, w, d, k)) return asterisks(w);
   const std::optional<std::uint64_t> scaled =
       zero ? std::optional<std::uint64_t>(0) : to_fixed_integer(parts, after_point);
   if (scaled && w <= FieldText::capacity) return short_fixed_form(parts.negative, *scaled, w, d);

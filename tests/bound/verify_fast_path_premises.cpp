@@ -471,8 +471,8 @@ void check_short_table(const Premises& p, Findings& findings) {
 // 7. The exponents q of 10^q the short conversions scale by, derived case by case with exact
 // logarithms F(n) = floor(log10(2^n)) for binary32 and binary64, must be the short table's range.
 //   Binary to decimal, for each leading bit 2^g of a finite value, d = F(g) + 1: `count`
-//   significant digits, 1 <= count <= max, scale by count - d - 1 and, one short, by count - d;
-//   `a` digits after the point, taken when 0 <= d + 1 + a <= max, scale by a >= 0.
+//   significant digits, 1 <= count <= max, scale by count - d; `a` digits after the point, tried
+//   when 0 <= d + 1 + a <= max + 1, scale by a >= 0.
 //   Decimal to binary: w * 10^q, 1 <= w < 10^max, needs rounding unless
 //   10^(max + q) <= 2^(sub - 1), half the smallest subnormal, i.e. max + q <= F(sub - 1), or
 //   10^q > 2^(Emax + 1), i.e. q > F(Emax + 1) (10^q is no power of two for q > 0).
@@ -484,9 +484,8 @@ void check_short_range(const Premises& p, const std::vector<int>& exact, int exa
   for (const BinaryFormat& f : {repr::binary32_format, repr::binary64_format}) {
     for (int g = f.subnormal_exponent(); g <= f.max_exponent; ++g) {
       const int d = F(g) + 1;
-      low = std::min(low, 1 - d - 1);
+      low = std::min(low, 1 - d);
       high = std::max(high, p.max_short_digits - d);
-      if (p.max_short_digits - d - 1 >= 0) high = std::max(high, p.max_short_digits - d - 1);
     }
     low = std::min(low, F(f.subnormal_exponent() - 1) - p.max_short_digits + 1);
     high = std::max(high, F(f.max_exponent + 1));

@@ -393,8 +393,25 @@ TEST(ShortAndExactPaths, AgreeOnFixedDigits) {
   boundary_tally.print("short fixed digits, boundary values and ties");
   EXPECT_GT(random_tally.taken, random_tally.cases / 4);
   EXPECT_LT(random_tally.undecided_share(), max_undecided_share);
-  // The ties of this test (n + 1/2, 1/8, 3/8) scale by exact powers: decided, to even.
-  EXPECT_EQ(boundary_tally.undecided, 0);
+  // Undecided here also counts the integers of 20 digits found beyond the word.
+  EXPECT_LT(boundary_tally.undecided_share(), max_undecided_share);
+}
+
+// Exact ties scaled by an exact power of ten are decided by the short path, to even.
+TEST(ShortAndExactPaths, DecideTiesWithAnExactPowerToEven) {
+  const struct {
+    double value;
+    int after_point;
+    std::uint64_t expected;
+  } ties[] = {
+      {0.125, 2, 12}, {0.375, 2, 38}, {2.5, 0, 2}, {3.5, 0, 4}, {1e15 + 0.5, 0, 1000000000000000}};
+  for (const auto& tie : ties) {
+    const FastAttempt<std::uint64_t> fixed =
+        short_fixed_fast(decompose(tie.value), tie.after_point);
+    ASSERT_TRUE(fixed.taken);
+    ASSERT_TRUE(fixed.result.has_value()) << tie.value;
+    EXPECT_EQ(*fixed.result, tie.expected) << tie.value;
+  }
 }
 
 TEST(ShortAndExactPaths, AgreeOnNearestBinary) {

@@ -419,6 +419,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortTextCase{"1.00000001490116119384765625", status_ok},
                       ShortTextCase{"1.0000000596046447753906250001", status_ok}));
 
+// Digits are read eight at a time where eight in a row are digits: every character just outside
+// '0'..'9' ('/' and ':'), a byte above 0x7F, a point and a sign, in each place of an eight-character
+// window, must stop that and leave the text to the character-by-character reading.
+std::vector<ShortTextCase> eight_digit_windows() {
+  std::vector<ShortTextCase> cases;
+  static std::vector<std::string> texts;
+  for (const char odd : {'/', ':', '\x80', '.', '-'}) {
+    for (std::size_t place = 0; place < 8; ++place) {
+      std::string text = "12345678901234567";
+      text[place + 1] = odd;
+      texts.push_back(text);
+    }
+  }
+  texts.push_back("98765432.12345678e-3");
+  for (const std::string& text : texts) {
+    RealText parsed;
+    cases.push_back({text.c_str(), parse_real_text(text, parsed)});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EightDigits, ShortValueText, ::testing::ValuesIn(eight_digit_windows()));
+
 // Exponents of nine digits are read directly, longer ones by the builder, which saturates them.
 INSTANTIATE_TEST_SUITE_P(ExponentSize, ShortValueText,
                          ::testing::Values(ShortTextCase{"1e999999999", status_conversion_error},
