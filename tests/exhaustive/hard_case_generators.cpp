@@ -263,37 +263,45 @@ void boundary_case(const BinaryFormat& format, std::uint64_t case_number, Bounda
   }
 }
 
-std::string midpoint_text(const BinaryFormat& format, std::uint64_t case_number) {
+namespace {
+
+// The midpoint between a random value of the case's binade and its upper neighbour:
+// midpoint * 2^(returned exponent), midpoint odd. The value is rng's first draw; the callers draw
+// the rest of the case after it.
+long random_midpoint(const BinaryFormat& format, std::uint64_t case_number, std::mt19937_64& rng,
+                     Mpz& midpoint) {
   const auto binades = static_cast<std::uint64_t>(binade_count(format));
   Binade binade;
   binade_of(format, static_cast<long>(case_number % binades), binade);
-  std::mt19937_64 rng(case_number ^ 0x6d69647465787473u);
-  Mpz midpoint;
   random_significand(binade, rng, midpoint);
   mpz_mul_2exp(midpoint.get(), midpoint.get(), 1);
   mpz_add_ui(midpoint.get(), midpoint.get(), 1);
+  return binade.exponent - 1;
+}
+
+}  // namespace
+
+std::string midpoint_text(const BinaryFormat& format, std::uint64_t case_number) {
+  std::mt19937_64 rng(case_number ^ 0x6d69647465787473u);
+  Mpz midpoint;
+  const long exponent = random_midpoint(format, case_number, rng, midpoint);
   const bool negative = (rng() & 1) != 0;
   // 32 digits are within 5 * 10^-32 of the midpoint, relatively.
   const int kept = 32 + static_cast<int>(rng() % 5);
-  const DecimalDigits near = rounded_decimal(midpoint, binade.exponent - 1, kept);
+  const DecimalDigits near = rounded_decimal(midpoint, exponent, kept);
   const std::string tail(10 + rng() % 190, '0');
   const char last = static_cast<char>('1' + rng() % 9);
   return decimal_text(negative, near.digits + tail + last, near.exponent);
 }
 
 ShortNumber short_midpoint_number(const BinaryFormat& format, std::uint64_t case_number) {
-  const auto binades = static_cast<std::uint64_t>(binade_count(format));
-  Binade binade;
-  binade_of(format, static_cast<long>(case_number % binades), binade);
   std::mt19937_64 rng(case_number ^ 0x73686f72746e756du);
   Mpz midpoint;
-  random_significand(binade, rng, midpoint);
-  mpz_mul_2exp(midpoint.get(), midpoint.get(), 1);
-  mpz_add_ui(midpoint.get(), midpoint.get(), 1);
+  const long exponent = random_midpoint(format, case_number, rng, midpoint);
   ShortNumber out;
   out.negative = (rng() & 1) != 0;
   const int kept = 15 + static_cast<int>(rng() % 5);
-  const DecimalDigits near = rounded_decimal(midpoint, binade.exponent - 1, kept);
+  const DecimalDigits near = rounded_decimal(midpoint, exponent, kept);
   out.digits = std::stoull(near.digits);
   const std::uint64_t step = rng() % 3;  // down, as it is, up
   out.digits = out.digits + step - 1;
