@@ -29,10 +29,10 @@
 // - f + x <= h: V's fraction is below f + x <= h, below the half. It rounds down.
 // - Otherwise V may lie on either side of the half: undecided, and the general path decides. This
 //   takes f within 2^64 of the half in at least s - 1 >= 63 bits of fraction: for values it
-//   happens about once in 2^(s - 65) cases (s >= 127 for digits, s >= 137 for binary64 values),
+//   happens about once in 2^(s - 65) cases (s >= 124 for digits, s >= 137 for binary64 values),
 //   and for every exact tie with P inexact, which the general path rounds to even.
 // When s is at least 193, V < 2^192 <= h: the result is 0, down. Below 65 fraction bits (never
-// reached by the callers, whose s is at least 127) the case is left undecided.
+// reached by the callers, whose s is at least 124) the case is left undecided.
 
 namespace repr {
 
@@ -137,9 +137,9 @@ bool below_half_with_error(std::array<Limb, 3> fraction, Limb error,
 }
 
 // rounding() where the half bit lies in the top limb, 128 < s < 192, as it does for the digits of
-// every field: f is t 2^128 + M1 2^64 + M0 with t the top limb's r = s - 128 fraction bits, and
-// h is 2^(r-1) 2^128. f + x <= h follows from t + 1 < 2^(r-1), or from t + 1 = 2^(r-1) with
-// M1 below its largest value (f + x < t 2^128 + (M1 + 2) 2^64 <= h).
+// every field of fewer than 19 digits: f is t 2^128 + M1 2^64 + M0 with t the top limb's r = s -
+// 128 fraction bits, and h is 2^(r-1) 2^128. f + x <= h follows from t + 1 < 2^(r-1), or from t + 1
+// = 2^(r-1) with M1 below its largest value (f + x < t 2^128 + (M1 + 2) 2^64 <= h).
 Decision rounding_in_top_limb(const ShortScaled& v, std::uint64_t integer) {
   const int r = v.fraction_bits - 128;
   const Limb top = v.m[2] & ((Limb{1} << r) - 1);

@@ -28,8 +28,10 @@ struct ShortDecimal {
 ShortDecimal to_significant_integer(const RealParts& value, int count);
 
 // round(|value| * 10^after_point), the integer of to_fixed_digits, for a finite value and
-// after_point >= 0, when it fits one 64-bit word: always when |value| * 10^after_point is below
-// 10^19, and mostly up to 10^20. None otherwise, and the caller uses to_fixed_digits.
+// after_point >= 0, when it fits one 64-bit word. The bound d' + 1 + after_point on its digits,
+// with d' = floor_log10_pow2(g) + 1 for the value's leading bit 2^g, decides: at most 19, always;
+// 20, mostly (when the short path decides and the integer fits); beyond, never. None otherwise,
+// and the caller uses to_fixed_digits.
 std::optional<std::uint64_t> to_fixed_integer(const RealParts& value, int after_point);
 
 // to_nearest_binary of the number digits * 10^exponent, with the sign `negative`.
