@@ -29,10 +29,11 @@
 // - f + x <= h: V's fraction is below f + x <= h, below the half. It rounds down.
 // - Otherwise V may lie on either side of the half: undecided, and the general path decides. This
 //   takes f within 2^64 of the half in at least s - 1 >= 63 bits of fraction: for values it
-//   happens about once in 2^(s - 65) cases (s >= 124 for digits, s >= 137 for binary64 values),
+//   happens about once in 2^(s - 65) cases (s >= 123 for digits, s >= 137 for binary64 values),
 //   and for every exact tie with P inexact, which the general path rounds to even.
 // When s is at least 193, V < 2^192 <= h: the result is 0, down. Below 65 fraction bits (never
-// reached by the callers, whose s is at least 124) the case is left undecided.
+// reached by the callers, whose s is at least 123, the integer being below 10^20 < 2^67) the case
+// is left undecided.
 
 namespace repr {
 
