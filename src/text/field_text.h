@@ -78,7 +78,7 @@ class FieldText {
     // The last `count` digits of value (count <= 8 and value < 10^8).
     void put_pairs(std::uint32_t value, int count) {
       for (; count >= 2; count -= 2) {
-        const std::size_t pair = 2 * (value % 100);
+        const std::size_t pair = std::size_t{2} * (value % 100);
         value /= 100;
         put(digit_pairs[pair + 1]);
         put(digit_pairs[pair]);

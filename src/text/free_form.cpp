@@ -232,7 +232,7 @@ std::string general_exponent(const std::string& digits, int exponent, const std:
 std::string short_general_fixed(bool negative, const ShortDecimal& rounded,
                                 const GeneralLayout& layout) {
   const bool leading_zero = rounded.exponent == 0;
-  const int length = negative + leading_zero + layout.d + 1;
+  const int length = (negative ? 1 : 0) + (leading_zero ? 1 : 0) + layout.d + 1;
   const int trailing_blanks = layout.e + 2;
   if (length + trailing_blanks > layout.w) {
     return std::string(static_cast<std::size_t>(layout.w - trailing_blanks), '*') +
@@ -250,7 +250,7 @@ std::string short_general_exponent(bool negative, std::uint64_t digits, int expo
                                    const GeneralLayout& layout) {
   const int magnitude = exponent < 0 ? -exponent : exponent;
   const int exponent_digits = decimal_digit_count(static_cast<std::uint64_t>(magnitude));
-  const int length = negative + layout.d + 2 + 2 + layout.e;
+  const int length = (negative ? 1 : 0) + layout.d + 2 + 2 + layout.e;
   if (exponent_digits > layout.e || length > layout.w) {
     return std::string(static_cast<std::size_t>(layout.w), '*');
   }

@@ -79,10 +79,10 @@ std::string short_exponent_form(const RealParts& parts, char letter, int w, int 
   const bool minus = parts.negative && !zero;
   const int zeros_after_point = k < 0 ? -k : 0;
   // Without the optional 0 that stands before the point when k <= 0.
-  const int shortest = minus + significant + 1 + zeros_after_point + exponent_width;
+  const int shortest = (minus ? 1 : 0) + significant + 1 + zeros_after_point + exponent_width;
   if (shortest > w) return asterisks(w);
   const bool leading_zero = k <= 0 && shortest + 1 <= w;
-  FieldText text(w, shortest + leading_zero);
+  FieldText text(w, shortest + (leading_zero ? 1 : 0));
   if (minus) text.put('-');
   if (leading_zero) text.put('0');
   if (k > 0) {
@@ -147,10 +147,10 @@ std::string short_fixed_form(bool negative, std::uint64_t scaled, int w, int d) 
   const int digit_count = decimal_digit_count(scaled);
   const int shown = digit_count > d + 1 ? digit_count : d + 1;  // with the zeros before N
   const bool minus = negative && scaled != 0;
-  const int longest = minus + shown + 1;
+  const int longest = (minus ? 1 : 0) + shown + 1;
   const bool integer_is_zero = digit_count <= d;
   const bool leading_zero = !integer_is_zero || longest <= w;
-  const int length = longest - !leading_zero;
+  const int length = leading_zero ? longest : longest - 1;
   if (length > w) return asterisks(w);
   FieldText text(w, length);
   if (minus) text.put('-');
