@@ -5,6 +5,7 @@
 #include "numeric/conversion_paths.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/decimal_powers.h"
+#include "numeric/digit_estimate.h"
 #include "numeric/exact_scaling.h"
 #include "numeric/fast_scaling.h"
 #include "numeric/wide_int.h"
@@ -18,21 +19,11 @@ namespace {
 
 using limb::Limb;
 
-bool is_finite_nonzero(const RealParts& value) {
-  return value.real_class == RealClass::normal || value.real_class == RealClass::subnormal;
-}
-
 ShortInt significand_of(const RealParts& value) {
   ShortInt s{
       {value.significand.low, value.significand.high}, value.significand.high != 0 ? 2 : 1, 0};
   s.bits = bit_length(s.limbs.data(), s.size);
   return s;
-}
-
-// d' with 10^(d'-1) <= |value| < 10^(d'+1): |value| lies in [2^g, 2^(g+1)) with g the position of
-// its leading bit, and 10^floor(g log10 2) <= 2^g < 2^(g+1) < 10^(floor(g log10 2) + 2).
-int decimal_estimate(const RealParts& value, const ShortInt& s) {
-  return floor_log10_pow2(value.exponent + s.bits - 1) + 1;
 }
 
 DecimalDigits power_of_ten_digits(int count, std::int64_t exponent) {
@@ -115,13 +106,13 @@ FastAttempt<DecimalDigits> significant_digits_fast(const RealParts& value, int c
   REPR_ASSERT(count >= 1 && is_finite_nonzero(value));
   if (count > max_fast_output_digits) return {};
   const ShortInt s = significand_of(value);
-  return {true, significant_fast(value, s, count, decimal_estimate(value, s))};
+  return {true, significant_fast(value, s, count, decimal_estimate(value))};
 }
 
 DecimalDigits significant_digits_exact(const RealParts& value, int count) {
   REPR_ASSERT(count >= 1 && is_finite_nonzero(value));
   const ShortInt s = significand_of(value);
-  return significant_exact(value, s, count, decimal_estimate(value, s));
+  return significant_exact(value, s, count, decimal_estimate(value));
 }
 
 DecimalDigits to_significant_digits(const RealParts& value, int count) {
@@ -136,11 +127,6 @@ DecimalDigits to_significant_digits(const RealParts& value, int count) {
 
 namespace {
 
-// |value| * 10^after_point < 10^digit_bound.
-std::int64_t fixed_digit_bound(const RealParts& value, const ShortInt& s, int after_point) {
-  return std::int64_t{decimal_estimate(value, s)} + 1 + after_point;
-}
-
 DecimalDigits fixed_result(std::string digits, int after_point) {
   DecimalDigits out;
   out.digits = std::move(digits);
@@ -154,7 +140,7 @@ DecimalDigits fixed_result(std::string digits, int after_point) {
 FastAttempt<DecimalDigits> fixed_digits_fast(const RealParts& value, int after_point) {
   REPR_ASSERT(after_point >= 0 && is_finite_nonzero(value));
   const ShortInt s = significand_of(value);
-  const std::int64_t digit_bound = fixed_digit_bound(value, s, after_point);
+  const std::int64_t digit_bound = fixed_digit_bound(value, after_point);
   if (value.exponent >= 0 || digit_bound < 0 || digit_bound > max_fast_output_digits) return {};
   std::optional<std::string> digits = fixed_fast(value, s, after_point);
   if (!digits) return {true, std::nullopt};
@@ -165,7 +151,7 @@ DecimalDigits fixed_digits_exact(const RealParts& value, int after_point) {
   REPR_ASSERT(after_point >= 0 && is_finite_nonzero(value));
   const ShortInt s = significand_of(value);
   // Nothing to print when |value| * 10^after_point is at most 1/10.
-  if (fixed_digit_bound(value, s, after_point) < 0) return fixed_result({}, after_point);
+  if (fixed_digit_bound(value, after_point) < 0) return fixed_result({}, after_point);
   return fixed_result(fixed_exact(value, s, after_point), after_point);
 }
 

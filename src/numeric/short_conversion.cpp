@@ -8,6 +8,7 @@
 #include "numeric/assert.h"
 #include "numeric/binary_result.h"
 #include "numeric/conversion_paths.h"
+#include "numeric/digit_estimate.h"
 #include "numeric/fast_scaling.h"
 #include "numeric/limb_arith.h"
 #include "numeric/short_powers.h"
@@ -50,10 +51,6 @@ constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
   }
   return powers;
 }();
-
-bool is_finite_nonzero(const RealParts& value) {
-  return value.real_class == RealClass::normal || value.real_class == RealClass::subnormal;
-}
 
 // V / 2^fraction_bits with V in [M, M + error), or V = M with no error.
 struct ShortScaled {
@@ -188,10 +185,6 @@ bool in_short_range(const RealParts& value) {
          leading_bit <= binary64_format.max_exponent;
 }
 
-int decimal_estimate(const RealParts& value) {
-  return floor_log10_pow2(value.exponent + bit_width(value.significand) - 1) + 1;
-}
-
 bool in_table(std::int64_t q) {
   return q >= min_short_power && q <= max_short_power;
 }
@@ -251,12 +244,6 @@ ShortDecimal from_digit_string(const DecimalDigits& decimal) {
   std::uint64_t value = 0;
   for (const char c : decimal.digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
   return {value, decimal.exponent};
-}
-
-// |value| * 10^after_point < 10^digit_bound: |value| < 2^(g+1) < 10^(floor(g log10 2) + 2), g the
-// position of its leading bit.
-std::int64_t fixed_digit_bound(const RealParts& value, int after_point) {
-  return std::int64_t{decimal_estimate(value)} + 1 + after_point;
 }
 
 bool is_short_format(const BinaryFormat& format) {
