@@ -3,25 +3,34 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "numeric/assert.h"
 
 namespace repr {
 
-// The characters of one short field, written in place on the stack and turned into one
-// std::string at the end: the caller knows the text's length before it writes it, so the text is
-// written right-justified from the start, between the leading blanks and any trailing ones, and
-// the field is copied out once. Fields wider than `capacity` take the string path.
-class FieldText {
+// The characters of one field, written in place: the caller knows the text's length before it
+// writes it, so the text is written right-justified from the start, between the leading blanks and
+// any trailing ones. `Chars` holds them: a std::array on the stack, copied out once at the end,
+// for the usual narrow fields, or the std::string that becomes the field for wider ones. Use
+// write_field below, which picks one by the width.
+template <typename Chars>
+class BasicFieldText {
  public:
-  static constexpr int capacity = 64;
+  static constexpr bool is_wide = std::is_same_v<Chars, std::string>;
 
   // A field of w columns that will hold a text of `length` characters followed by trailing_blanks
-  // blanks. Requires length + trailing_blanks <= w <= capacity.
-  FieldText(int w, int length, int trailing_blanks = 0) : w_(w), end_(w - trailing_blanks) {
-    REPR_ASSERT(length >= 0 && trailing_blanks >= 0 && length + trailing_blanks <= w &&
-                w <= capacity);
-    chars_.fill(' ');
+  // blanks. Requires length + trailing_blanks <= w, and w <= the array's size for an array.
+  BasicFieldText(int w, int length, int trailing_blanks = 0) : w_(w), end_(w - trailing_blanks) {
+    REPR_ASSERT(length >= 0 && trailing_blanks >= 0 && length + trailing_blanks <= w);
+    if constexpr (is_wide) {
+      chars_.assign(static_cast<std::size_t>(w), ' ');
+    } else {
+      REPR_ASSERT(static_cast<std::size_t>(w) <= chars_.size());
+      chars_.fill(' ');
+    }
     size_ = end_ - length;
   }
 
@@ -48,10 +57,28 @@ class FieldText {
     out.put_pairs(static_cast<std::uint32_t>(value), count);
   }
 
-  // The whole field: the text between its blanks. Requires the text to be complete.
-  std::string field() const {
+  // The same for digits given as characters, however many: exactly `count` digits, the given
+  // ones preceded by zeros (count >= digits.size()), with the point as above.
+  void put_digits(std::string_view digits, int count, int point_before = -1) {
+    const int zeros = count - static_cast<int>(digits.size());
+    REPR_ASSERT(zeros >= 0 && point_before <= count);
+    const int point_at = point_before >= 0 ? count - point_before : -1;
+    for (int i = 0; i < count; ++i) {
+      if (i == point_at) put('.');
+      put(i < zeros ? '0' : digits[static_cast<std::size_t>(i - zeros)]);
+    }
+    if (point_at == count) put('.');
+  }
+
+  // The whole field: the text between its blanks. Requires the text to be complete; a wide field
+  // is taken out, so this is the last call.
+  std::string field() {
     REPR_ASSERT(size_ == end_);
-    return std::string(chars_.data(), static_cast<std::size_t>(w_));
+    if constexpr (is_wide) {
+      return std::move(chars_);
+    } else {
+      return std::string(chars_.data(), static_cast<std::size_t>(w_));
+    }
   }
 
  private:
@@ -87,11 +114,29 @@ class FieldText {
     }
   };
 
-  std::array<char, capacity> chars_;
+  Chars chars_;
   int w_;
   int end_;
   int size_ = 0;
 };
+
+inline constexpr int narrow_field_columns = 64;
+using NarrowFieldText = BasicFieldText<std::array<char, narrow_field_columns>>;
+using WideFieldText = BasicFieldText<std::string>;
+
+// The field of w columns holding a text of `length` characters and then trailing_blanks blanks,
+// the text written by write(text), a generic callable given the field's text.
+template <typename Write>
+std::string write_field(int w, int length, int trailing_blanks, Write write) {
+  if (w <= narrow_field_columns) {
+    NarrowFieldText text(w, length, trailing_blanks);
+    write(text);
+    return text.field();
+  }
+  WideFieldText text(w, length, trailing_blanks);
+  write(text);
+  return text.field();
+}
 
 // The count of decimal digits of a value, 0 for 0.
 inline int decimal_digit_count(std::uint64_t value) {

@@ -1,6 +1,7 @@
 #include "text/free_form.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "numeric/decimal_conversion.h"
@@ -202,91 +203,63 @@ GeneralLayout general_layout(const RealValue& value) {
   return {43, 33, 4};
 }
 
-// Fixed form of the general layout: d significant digits, right-justified in w - (e + 2) columns
-// and followed by e + 2 blanks.
-std::string general_fixed(const DecimalDigits& rounded, const std::string& sign,
-                          const GeneralLayout& layout) {
-  const auto before_point = static_cast<std::size_t>(rounded.exponent);
-  const std::string integer_part =
-      before_point == 0 ? std::string("0") : rounded.digits.substr(0, before_point);
-  const std::string text = sign + integer_part + "." + rounded.digits.substr(before_point);
-  return right_justified(text, layout.w - (layout.e + 2)) +
-         std::string(static_cast<std::size_t>(layout.e + 2), ' ');
-}
-
-// Exponent form of the general layout: one digit before the point, d after it, the letter E, the
-// sign and exactly e exponent digits.
-std::string general_exponent(const std::string& digits, int exponent, const std::string& sign,
-                             const GeneralLayout& layout) {
-  std::string exponent_digits = std::to_string(exponent < 0 ? -exponent : exponent);
-  if (exponent_digits.size() > static_cast<std::size_t>(layout.e)) {
-    return std::string(static_cast<std::size_t>(layout.w), '*');
-  }
-  exponent_digits.insert(0, static_cast<std::size_t>(layout.e) - exponent_digits.size(), '0');
-  const std::string text = sign + digits.substr(0, 1) + "." + digits.substr(1) + "E" +
-                           (exponent < 0 ? "-" : "+") + exponent_digits;
-  return right_justified(text, layout.w);
-}
-
-// general_fixed from d significant digits as one integer, 0 <= exponent <= d.
-std::string short_general_fixed(bool negative, const ShortDecimal& rounded,
-                                const GeneralLayout& layout) {
-  const bool leading_zero = rounded.exponent == 0;
+// Fixed form of the general layout: the d significant digits (an integer, or characters when
+// they are too many for one) with `exponent` of them before the point, or "0." when there are none
+// (0 <= exponent <= d), right-justified in w - (e + 2) columns and followed by e + 2 blanks.
+template <typename Digits>
+std::string general_fixed(bool negative, Digits digits, int exponent, const GeneralLayout& layout) {
+  const bool leading_zero = exponent == 0;
   const int length = (negative ? 1 : 0) + (leading_zero ? 1 : 0) + layout.d + 1;
   const int trailing_blanks = layout.e + 2;
   if (length + trailing_blanks > layout.w) {
     return std::string(static_cast<std::size_t>(layout.w - trailing_blanks), '*') +
            std::string(static_cast<std::size_t>(trailing_blanks), ' ');
   }
-  FieldText text(layout.w, length, trailing_blanks);
-  if (negative) text.put('-');
-  if (leading_zero) text.put('0');
-  text.put_digits(rounded.digits, layout.d, layout.d - rounded.exponent);
-  return text.field();
+  return write_field(layout.w, length, trailing_blanks, [&](auto& text) {
+    if (negative) text.put('-');
+    if (leading_zero) text.put('0');
+    text.put_digits(digits, layout.d, layout.d - exponent);
+  });
 }
 
-// general_exponent from d + 1 digits as one integer.
-std::string short_general_exponent(bool negative, std::uint64_t digits, int exponent,
-                                   const GeneralLayout& layout) {
+// Exponent form of the general layout from d + 1 digits: one digit before the point, d after it,
+// the letter E, the sign and exactly e exponent digits.
+template <typename Digits>
+std::string general_exponent(bool negative, Digits digits, int exponent,
+                             const GeneralLayout& layout) {
   const int magnitude = exponent < 0 ? -exponent : exponent;
   const int exponent_digits = decimal_digit_count(static_cast<std::uint64_t>(magnitude));
   const int length = (negative ? 1 : 0) + layout.d + 2 + 2 + layout.e;
   if (exponent_digits > layout.e || length > layout.w) {
     return std::string(static_cast<std::size_t>(layout.w), '*');
   }
-  FieldText text(layout.w, length);
-  if (negative) text.put('-');
-  text.put_digits(digits, layout.d + 1, layout.d);
-  text.put('E');
-  text.put(exponent < 0 ? '-' : '+');
-  text.put_digits(static_cast<std::uint64_t>(magnitude), layout.e);
-  return text.field();
+  return write_field(layout.w, length, 0, [&](auto& text) {
+    if (negative) text.put('-');
+    text.put_digits(digits, layout.d + 1, layout.d);
+    text.put('E');
+    text.put(exponent < 0 ? '-' : '+');
+    text.put_digits(static_cast<std::uint64_t>(magnitude), layout.e);
+  });
 }
 
-// The general layout of a finite value whose d + 1 digits fit one integer, without strings.
-std::string short_general_field(const RealParts& parts, const GeneralLayout& layout) {
-  if (parts.real_class == RealClass::zero) return short_general_exponent(false, 0, 0, layout);
-  const ShortDecimal rounded = to_significant_integer(parts, layout.d);
-  if (rounded.exponent >= 0 && rounded.exponent <= layout.d) {
-    return short_general_fixed(parts.negative, rounded, layout);
-  }
-  const ShortDecimal longer = to_significant_integer(parts, layout.d + 1);
-  return short_general_exponent(parts.negative, longer.digits, longer.exponent - 1, layout);
+std::uint64_t digits_of(const ShortDecimal& rounded) {
+  return rounded.digits;
+}
+std::string_view digits_of(const DecimalDigits& rounded) {
+  return rounded.digits;
 }
 
-// The general layout of a finite value through its digits as strings, for any d.
-std::string long_general_field(const RealParts& parts, const GeneralLayout& layout) {
-  if (parts.real_class == RealClass::zero) {
-    return general_exponent(std::string(static_cast<std::size_t>(layout.d) + 1, '0'), 0, "",
-                            layout);
-  }
-  const std::string sign = parts.negative ? "-" : "";
-  const DecimalDigits rounded = to_significant_digits(parts, layout.d);
+// The general layout of a finite non-zero value, its digits rounded by `rounded_to`: d of them
+// when the point falls among them or just before, else d + 1 for the exponent form.
+template <typename RoundedTo>
+std::string general_layout_of(const RealParts& parts, const GeneralLayout& layout,
+                              RoundedTo rounded_to) {
+  const auto rounded = rounded_to(layout.d);
   if (rounded.exponent >= 0 && rounded.exponent <= layout.d) {
-    return general_fixed(rounded, sign, layout);
+    return general_fixed(parts.negative, digits_of(rounded), rounded.exponent, layout);
   }
-  const DecimalDigits longer = to_significant_digits(parts, layout.d + 1);
-  return general_exponent(longer.digits, longer.exponent - 1, sign, layout);
+  const auto longer = rounded_to(layout.d + 1);
+  return general_exponent(parts.negative, digits_of(longer), longer.exponent - 1, layout);
 }
 
 std::string general_field(const RealValue& value) {
@@ -296,10 +269,15 @@ std::string general_field(const RealValue& value) {
     // The texts of the exponent form: " Infinity", " -Infinity", " NaN".
     return render_real(value, 'E', layout.w, layout.d, 1);
   }
-  if (layout.d + 1 <= max_short_digits && layout.w <= FieldText::capacity) {
-    return short_general_field(parts, layout);
+  if (parts.real_class == RealClass::zero) {
+    return general_exponent(false, std::uint64_t{0}, 0, layout);
   }
-  return long_general_field(parts, layout);
+  if (layout.d + 1 <= max_short_digits) {
+    return general_layout_of(parts, layout,
+                             [&](int count) { return to_significant_integer(parts, count); });
+  }
+  return general_layout_of(parts, layout,
+                           [&](int count) { return to_significant_digits(parts, count); });
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "text/render_real.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <utility>
+#include <string_view>
 
 #include "numeric/assert.h"
 #include "numeric/decimal_conversion.h"
@@ -39,27 +40,17 @@ std::string special_field(const RealParts& parts, char letter, int w) {
   return asterisks(w);
 }
 
-// The exponent field: the letter, the sign and two digits up to 99; the sign and three digits up to
-// 999; the sign and four digits beyond. Empty when the exponent has more than four digits.
-std::string exponent_text(int exponent, char letter) {
-  const int magnitude = std::abs(exponent);
-  const char sign = exponent < 0 ? '-' : '+';
-  std::string digits = std::to_string(magnitude);
-  if (magnitude <= 99) return std::string{letter, sign} + (magnitude < 10 ? "0" : "") + digits;
-  if (magnitude <= 9999) return sign + digits;
-  return {};
-}
-
-// The exponent field's columns: 4 up to 999 (with the letter up to 99), 5 up to 9999; 0 beyond,
-// where the field is asterisks.
+// The exponent field's columns: the letter, the sign and two digits up to 99; the sign and three
+// digits up to 999; the sign and four digits up to 9999. 0 beyond, where the field is asterisks.
 int exponent_columns(int exponent) {
   const int magnitude = std::abs(exponent);
   if (magnitude <= 999) return 4;
   return magnitude <= 9999 ? 5 : 0;
 }
 
-// The exponent field of exponent_text, for an exponent that has one.
-void put_exponent(FieldText& text, int exponent, char letter) {
+// The exponent field, for an exponent that has one.
+template <typename Text>
+void put_exponent(Text& text, int exponent, char letter) {
   const int magnitude = std::abs(exponent);
   if (magnitude <= 99) text.put(letter);
   text.put(exponent < 0 ? '-' : '+');
@@ -67,67 +58,46 @@ void put_exponent(FieldText& text, int exponent, char letter) {
   text.put_digits(static_cast<std::uint64_t>(magnitude), digit_count);
 }
 
-// The exponent form when its digits fit one integer (significant <= max_short_digits) and the
-// field fits FieldText: the same text as long_exponent_form, built without strings.
-std::string short_exponent_form(const RealParts& parts, char letter, int w, int k,
-                                int significant) {
-  const bool zero = parts.real_class == RealClass::zero;
-  const ShortDecimal rounded = zero ? ShortDecimal{} : to_significant_integer(parts, significant);
-  const int exponent = zero ? 0 : rounded.exponent - k;
+// The exponent form of `significant` rounded digits (an integer, or characters when they are too
+// many for one), the field's exponent already reduced by k: the sign, the k digits before the
+// point, or "0." (the 0 only when there is room) and -k zeros before them, then the exponent.
+template <typename Digits>
+std::string exponent_layout(bool minus, Digits digits, int significant, int exponent, char letter,
+                            int w, int k) {
   const int exponent_width = exponent_columns(exponent);
   if (exponent_width == 0) return asterisks(w);
-  const bool minus = parts.negative && !zero;
   const int zeros_after_point = k < 0 ? -k : 0;
   // Without the optional 0 that stands before the point when k <= 0.
   const int shortest = (minus ? 1 : 0) + significant + 1 + zeros_after_point + exponent_width;
   if (shortest > w) return asterisks(w);
   const bool leading_zero = k <= 0 && shortest + 1 <= w;
-  FieldText text(w, shortest + (leading_zero ? 1 : 0));
-  if (minus) text.put('-');
-  if (leading_zero) text.put('0');
-  if (k > 0) {
-    text.put_digits(rounded.digits, significant, significant - k);
-  } else {
-    text.put('.');
-    text.put_digits(0, zeros_after_point);
-    text.put_digits(rounded.digits, significant);
-  }
-  put_exponent(text, exponent, letter);
-  return text.field();
-}
-
-// The exponent form of any digit count, through the digits as a string.
-std::string long_exponent_form(const RealParts& parts, char letter, int w, int k, int significant) {
-  const bool zero = parts.real_class == RealClass::zero;
-  std::string digits(static_cast<std::size_t>(significant), '0');
-  int exponent = 0;
-  if (!zero) {
-    DecimalDigits rounded = to_significant_digits(parts, significant);
-    digits = std::move(rounded.digits);
-    exponent = rounded.exponent - k;
-  }
-  const std::string exponent_field = exponent_text(exponent, letter);
-  if (exponent_field.empty()) return asterisks(w);
-  const std::string sign = (parts.negative && !zero) ? "-" : "";
-  const auto before_point = static_cast<std::size_t>(k > 0 ? k : 0);
-  std::string mantissa = k > 0 ? digits.substr(0, before_point) : "0";
-  mantissa += '.';
-  if (k < 0) mantissa.append(static_cast<std::size_t>(-k), '0');
-  mantissa += digits.substr(before_point);
-  std::string text = sign + mantissa + exponent_field;
-  if (text.size() > static_cast<std::size_t>(w) && k <= 0) {
-    text = sign + mantissa.substr(1) + exponent_field;  // drop the optional leading 0
-  }
-  return right_justified(text, w);
+  return write_field(w, shortest + (leading_zero ? 1 : 0), 0, [&](auto& text) {
+    if (minus) text.put('-');
+    if (leading_zero) text.put('0');
+    if (k > 0) {
+      text.put_digits(digits, significant, significant - k);
+    } else {
+      text.put('.');
+      text.put_digits(std::uint64_t{0}, zeros_after_point);
+      text.put_digits(digits, significant);
+    }
+    put_exponent(text, exponent, letter);
+  });
 }
 
 std::string exponent_form(const RealParts& parts, char letter, int w, int d, int k) {
   const int significant = k > 0 ? d + 1 : d + k;
   if (significant < 1 || k > d + 1) return asterisks(w);
-  if (significant <= max_short_digits && w <= FieldText::capacity) {
-    return short_exponent_form(parts, letter, w, k, significant);
+  const bool zero = parts.real_class == RealClass::zero;
+  const bool minus = parts.negative && !zero;
+  if (zero) return exponent_layout(minus, std::uint64_t{0}, significant, 0, letter, w, k);
+  if (significant <= max_short_digits) {
+    const ShortDecimal rounded = to_significant_integer(parts, significant);
+    return exponent_layout(minus, rounded.digits, significant, rounded.exponent - k, letter, w, k);
   }
-  return long_exponent_form(parts, letter, w, k, significant);
+  const DecimalDigits rounded = to_significant_digits(parts, significant);
+  return exponent_layout(minus, std::string_view(rounded.digits), significant, rounded.exponent - k,
+                         letter, w, k);
 }
 
 // True when the fixed-point text of the value certainly needs more than w columns, so that the
@@ -141,54 +111,42 @@ bool certainly_too_wide(const RealParts& parts, int w, int d, int k) {
   return integer_digits > 0 && integer_digits + 1 + d > w;
 }
 
-// The fixed form from N = round(|value| * 10^(d + k)) when the field fits FieldText: the same
-// text as long_fixed_form, built without strings.
-std::string short_fixed_form(bool negative, std::uint64_t scaled, int w, int d) {
-  const int digit_count = decimal_digit_count(scaled);
+// The fixed form of N = round(|value| * 10^(d + k)), given by its `digit_count` digits (an
+// integer, or characters when they are too many for one): the sign when N is not 0, N's digits
+// with zeros before them up to d + 1 and the point before the last d, without the integer part's
+// single 0 when the field has no room for it.
+template <typename Digits>
+std::string fixed_layout(bool negative, Digits scaled, int digit_count, int w, int d) {
   const int shown = digit_count > d + 1 ? digit_count : d + 1;  // with the zeros before N
-  const bool minus = negative && scaled != 0;
+  const bool minus = negative && digit_count > 0;
   const int longest = (minus ? 1 : 0) + shown + 1;
   const bool integer_is_zero = digit_count <= d;
   const bool leading_zero = !integer_is_zero || longest <= w;
   const int length = leading_zero ? longest : longest - 1;
   if (length > w) return asterisks(w);
-  FieldText text(w, length);
-  if (minus) text.put('-');
-  if (leading_zero) {
-    text.put_digits(scaled, shown, d);
-  } else {
-    text.put('.');
-    text.put_digits(scaled, d);
-  }
-  return text.field();
-}
-
-// The fixed form of any digit count, through the digits as a string.
-std::string long_fixed_form(const RealParts& parts, int w, int d, int after_point) {
-  const bool zero = parts.real_class == RealClass::zero;
-  std::string digits = zero ? std::string() : to_fixed_digits(parts, after_point).digits;
-  const auto decimals = static_cast<std::size_t>(d);
-  if (digits.size() < decimals + 1) digits.insert(0, decimals + 1 - digits.size(), '0');
-  const std::string integer_part = digits.substr(0, digits.size() - decimals);
-  const std::string fraction = digits.substr(digits.size() - decimals);
-  const bool all_zero = digits.find_first_not_of('0') == std::string::npos;
-  const std::string sign = (parts.negative && !all_zero) ? "-" : "";
-  std::string text = sign + integer_part + "." + fraction;
-  if (text.size() > static_cast<std::size_t>(w) && integer_part == "0") {
-    text = sign + "." + fraction;  // drop the optional leading 0
-  }
-  return right_justified(text, w);
+  return write_field(w, length, 0, [&](auto& text) {
+    if (minus) text.put('-');
+    if (leading_zero) {
+      text.put_digits(scaled, shown, d);
+    } else {
+      text.put('.');
+      text.put_digits(scaled, d);
+    }
+  });
 }
 
 std::string fixed_form(const RealParts& parts, int w, int d, int k) {
   const int after_point = d + k;
   if (after_point < 0) return asterisks(w);
-  const bool zero = parts.real_class == RealClass::zero;
-  if (!zero && certainly_too_wide(parts, w, d, k)) return asterisks(w);
-  const std::optional<std::uint64_t> scaled =
-      zero ? std::optional<std::uint64_t>(0) : to_fixed_integer(parts, after_point);
-  if (scaled && w <= FieldText::capacity) return short_fixed_form(parts.negative, *scaled, w, d);
-  return long_fixed_form(parts, w, d, after_point);
+  if (parts.real_class == RealClass::zero) return fixed_layout(false, std::uint64_t{0}, 0, w, d);
+  if (certainly_too_wide(parts, w, d, k)) return asterisks(w);
+  if (const std::optional<std::uint64_t> scaled = to_fixed_integer(parts, after_point)) {
+    return fixed_layout(parts.negative, *scaled, decimal_digit_count(*scaled), w, d);
+  }
+  const DecimalDigits digits = to_fixed_digits(parts, after_point);
+  std::string_view scaled(digits.digits);
+  scaled.remove_prefix(std::min(scaled.find_first_not_of('0'), scaled.size()));
+  return fixed_layout(parts.negative, scaled, static_cast<int>(scaled.size()), w, d);
 }
 
 }  // namespace
