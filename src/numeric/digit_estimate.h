@@ -6,14 +6,11 @@
 #include "numeric/real_parts.h"
 #include "numeric/uint128.h"
 
-// The decimal size of a binary value, estimated from the position of its leading bit; both
-// directions of the digit conversions start from it.
+// The decimal size of a binary value, estimated from the position of its leading bit: the
+// conversions to decimal digits, significant and fixed-point, on the integer path and the general
+// one, start from it.
 
 namespace repr {
-
-inline bool is_finite_nonzero(const RealParts& value) {
-  return value.real_class == RealClass::normal || value.real_class == RealClass::subnormal;
-}
 
 // d' with 10^(d'-1) <= |value| < 10^(d'+1), for a finite non-zero value: |value| lies in
 // [2^g, 2^(g+1)) with g the position of its leading bit, and

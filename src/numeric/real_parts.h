@@ -25,6 +25,10 @@ struct RealParts {
   friend constexpr bool operator==(const RealParts&, const RealParts&) = default;
 };
 
+inline bool is_finite_nonzero(const RealParts& value) {
+  return value.real_class == RealClass::normal || value.real_class == RealClass::subnormal;
+}
+
 // Storage bits to the neutral view and back. compose_* expects a view in the form described above
 // for the target format (as the decimal conversion produces it); a NaN is composed as the quiet
 // NaN whose significand field has only its top bit set, with the view's sign.

@@ -45,7 +45,8 @@ class BasicFieldText {
   // at a time apart from the rest so that the long division does not hold up the short ones.
   void put_digits(std::uint64_t value, int count, int point_before = -1) {
     const int length = count + (point_before >= 0 ? 1 : 0);
-    REPR_ASSERT(count >= 0 && point_before <= count && size_ + length <= end_);
+    REPR_ASSERT(count >= 0 && point_before >= -1 && point_before <= count &&
+                size_ + length <= end_);
     BackwardDigits out{chars_.data() + size_ + length, point_before};
     size_ += length;
     if (point_before == 0) *--out.next = '.';
@@ -61,7 +62,7 @@ class BasicFieldText {
   // ones preceded by zeros (count >= digits.size()), with the point as above.
   void put_digits(std::string_view digits, int count, int point_before = -1) {
     const int zeros = count - static_cast<int>(digits.size());
-    REPR_ASSERT(zeros >= 0 && point_before <= count);
+    REPR_ASSERT(zeros >= 0 && point_before >= -1 && point_before <= count);
     const int point_at = point_before >= 0 ? count - point_before : -1;
     for (int i = 0; i < count; ++i) {
       if (i == point_at) put('.');
@@ -71,8 +72,8 @@ class BasicFieldText {
   }
 
   // The whole field: the text between its blanks. Requires the text to be complete; a wide field
-  // is taken out, so this is the last call.
-  std::string field() {
+  // is taken out of the object, hence a call on an rvalue.
+  std::string field() && {
     REPR_ASSERT(size_ == end_);
     if constexpr (is_wide) {
       return std::move(chars_);
@@ -131,11 +132,11 @@ std::string write_field(int w, int length, int trailing_blanks, Write write) {
   if (w <= narrow_field_columns) {
     NarrowFieldText text(w, length, trailing_blanks);
     write(text);
-    return text.field();
+    return std::move(text).field();
   }
   WideFieldText text(w, length, trailing_blanks);
   write(text);
-  return text.field();
+  return std::move(text).field();
 }
 
 // The count of decimal digits of a value, 0 for 0.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "numeric/assert.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
 #include "numeric/short_conversion.h"
@@ -208,6 +209,7 @@ GeneralLayout general_layout(const RealValue& value) {
 // (0 <= exponent <= d), right-justified in w - (e + 2) columns and followed by e + 2 blanks.
 template <typename Digits>
 std::string general_fixed(bool negative, Digits digits, int exponent, const GeneralLayout& layout) {
+  REPR_ASSERT(exponent >= 0 && exponent <= layout.d);
   const bool leading_zero = exponent == 0;
   const int length = (negative ? 1 : 0) + (leading_zero ? 1 : 0) + layout.d + 1;
   const int trailing_blanks = layout.e + 2;
@@ -252,8 +254,8 @@ std::string_view digits_of(const DecimalDigits& rounded) {
 // The general layout of a finite non-zero value, its digits rounded by `rounded_to`: d of them
 // when the point falls among them or just before, else d + 1 for the exponent form.
 template <typename RoundedTo>
-std::string general_layout_of(const RealParts& parts, const GeneralLayout& layout,
-                              RoundedTo rounded_to) {
+std::string general_nonzero_field(const RealParts& parts, const GeneralLayout& layout,
+                                  RoundedTo rounded_to) {
   const auto rounded = rounded_to(layout.d);
   if (rounded.exponent >= 0 && rounded.exponent <= layout.d) {
     return general_fixed(parts.negative, digits_of(rounded), rounded.exponent, layout);
@@ -273,11 +275,11 @@ std::string general_field(const RealValue& value) {
     return general_exponent(false, std::uint64_t{0}, 0, layout);
   }
   if (layout.d + 1 <= max_short_digits) {
-    return general_layout_of(parts, layout,
-                             [&](int count) { return to_significant_integer(parts, count); });
+    return general_nonzero_field(parts, layout,
+                                 [&](int count) { return to_significant_integer(parts, count); });
   }
-  return general_layout_of(parts, layout,
-                           [&](int count) { return to_significant_digits(parts, count); });
+  return general_nonzero_field(parts, layout,
+                               [&](int count) { return to_significant_digits(parts, count); });
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "text/render_real.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -88,16 +87,17 @@ std::string exponent_layout(bool minus, Digits digits, int significant, int expo
 std::string exponent_form(const RealParts& parts, char letter, int w, int d, int k) {
   const int significant = k > 0 ? d + 1 : d + k;
   if (significant < 1 || k > d + 1) return asterisks(w);
-  const bool zero = parts.real_class == RealClass::zero;
-  const bool minus = parts.negative && !zero;
-  if (zero) return exponent_layout(minus, std::uint64_t{0}, significant, 0, letter, w, k);
+  if (parts.real_class == RealClass::zero) {
+    return exponent_layout(false, std::uint64_t{0}, significant, 0, letter, w, k);
+  }
   if (significant <= max_short_digits) {
     const ShortDecimal rounded = to_significant_integer(parts, significant);
-    return exponent_layout(minus, rounded.digits, significant, rounded.exponent - k, letter, w, k);
+    return exponent_layout(parts.negative, rounded.digits, significant, rounded.exponent - k,
+                           letter, w, k);
   }
   const DecimalDigits rounded = to_significant_digits(parts, significant);
-  return exponent_layout(minus, std::string_view(rounded.digits), significant, rounded.exponent - k,
-                         letter, w, k);
+  return exponent_layout(parts.negative, std::string_view(rounded.digits), significant,
+                         rounded.exponent - k, letter, w, k);
 }
 
 // True when the fixed-point text of the value certainly needs more than w columns, so that the
@@ -111,12 +111,20 @@ bool certainly_too_wide(const RealParts& parts, int w, int d, int k) {
   return integer_digits > 0 && integer_digits + 1 + d > w;
 }
 
-// The fixed form of N = round(|value| * 10^(d + k)), given by its `digit_count` digits (an
-// integer, or characters when they are too many for one): the sign when N is not 0, N's digits
-// with zeros before them up to d + 1 and the point before the last d, without the integer part's
-// single 0 when the field has no room for it.
+int digit_count_of(std::uint64_t scaled) {
+  return decimal_digit_count(scaled);
+}
+int digit_count_of(std::string_view scaled) {
+  return static_cast<int>(scaled.size());
+}
+
+// The fixed form of N = round(|value| * 10^(d + k)) (an integer, or characters without leading
+// zeros when N is too large for one): the sign when N is not 0, N's digits with zeros before them
+// up to d + 1 and the point before the last d, without the integer part's single 0 when the field
+// has no room for it.
 template <typename Digits>
-std::string fixed_layout(bool negative, Digits scaled, int digit_count, int w, int d) {
+std::string fixed_layout(bool negative, Digits scaled, int w, int d) {
+  const int digit_count = digit_count_of(scaled);
   const int shown = digit_count > d + 1 ? digit_count : d + 1;  // with the zeros before N
   const bool minus = negative && digit_count > 0;
   const int longest = (minus ? 1 : 0) + shown + 1;
@@ -138,15 +146,14 @@ std::string fixed_layout(bool negative, Digits scaled, int digit_count, int w, i
 std::string fixed_form(const RealParts& parts, int w, int d, int k) {
   const int after_point = d + k;
   if (after_point < 0) return asterisks(w);
-  if (parts.real_class == RealClass::zero) return fixed_layout(false, std::uint64_t{0}, 0, w, d);
+  if (parts.real_class == RealClass::zero) return fixed_layout(false, std::uint64_t{0}, w, d);
   if (certainly_too_wide(parts, w, d, k)) return asterisks(w);
   if (const std::optional<std::uint64_t> scaled = to_fixed_integer(parts, after_point)) {
-    return fixed_layout(parts.negative, *scaled, decimal_digit_count(*scaled), w, d);
+    return fixed_layout(parts.negative, *scaled, w, d);
   }
-  const DecimalDigits digits = to_fixed_digits(parts, after_point);
-  std::string_view scaled(digits.digits);
-  scaled.remove_prefix(std::min(scaled.find_first_not_of('0'), scaled.size()));
-  return fixed_layout(parts.negative, scaled, static_cast<int>(scaled.size()), w, d);
+  const DecimalDigits scaled = to_fixed_digits(parts, after_point);
+  REPR_ASSERT(scaled.digits.empty() || scaled.digits.front() != '0');
+  return fixed_layout(parts.negative, std::string_view(scaled.digits), w, d);
 }
 
 }  // namespace

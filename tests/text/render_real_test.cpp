@@ -170,9 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                   " 3.000000000000000000000000000000000"}));
 
 // Fields given by letter, w, d and k directly, which also reaches negative scale factors. Each case
-// stands next to a limit of the integer path: 19 significant digits (20 take the string path),
-// fixed-point integers up to 10^19 (2^64 and beyond take the string path), the 64 characters of
-// the stack buffer (longer texts take the string path) and the exponent field's digit counts.
+// stands next to a limit of the integer digits: 19 significant digits (20 come as characters),
+// fixed-point integers up to 10^19 (2^64 and beyond come as characters); next to the 64 columns
+// written on the stack (wider fields are written in a string); or next to the exponent field's
+// digit counts.
 struct DirectCase {
   RealValue value;
   char letter;
@@ -237,6 +238,16 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCase{-0.0, 'F', 70, 63, 0, "     0.0" + sixty_zeros + "00"},
         DirectCase{0.5f, 'F', 63, 62, 0, ".5" + sixty_zeros + "0"},
         DirectCase{0.5f, 'F', 62, 62, 0, std::string(62, '*')},
+        // Texts that fill 64 columns, then the same in 65: by integer digits (E, 8 significant
+        // digits; F, N = 50) and by characters (E, 59 significant digits; F, N = 5 10^61).
+        DirectCase{1.5, 'E', 64, 58, -50, "0." + fifty_zeros + "15000000E+51"},
+        DirectCase{1.5, 'E', 65, 58, -50, " 0." + fifty_zeros + "15000000E+51"},
+        DirectCase{1.5, 'E', 64, 58, 1, "1.5" + std::string(57, '0') + "E+00"},
+        DirectCase{-1.5, 'E', 65, 58, 1, "-1.5" + std::string(57, '0') + "E+00"},
+        DirectCase{0.5, 'F', 64, 62, -60, "0." + sixty_zeros + "50"},
+        DirectCase{-0.5, 'F', 65, 62, -60, "-0." + sixty_zeros + "50"},
+        DirectCase{0.5f, 'F', 64, 62, 0, "0.5" + sixty_zeros + "0"},
+        DirectCase{0.5f, 'F', 65, 62, 0, " 0.5" + sixty_zeros + "0"},
         // A field far wider than its text.
         DirectCase{1.5, 'F', 100, 2, 0, std::string(96, ' ') + "1.50"}));
 
