@@ -72,8 +72,8 @@ class BasicFieldText {
   }
 
   // The whole field: the text between its blanks. Requires the text to be complete; a wide field
-  // is taken out of the object, hence a call on an rvalue.
-  std::string field() && {
+  // is moved out of the object, so this is the last call.
+  std::string take_field() {
     REPR_ASSERT(size_ == end_);
     if constexpr (is_wide) {
       return std::move(chars_);
@@ -132,11 +132,11 @@ std::string write_field(int w, int length, int trailing_blanks, Write write) {
   if (w <= narrow_field_columns) {
     NarrowFieldText text(w, length, trailing_blanks);
     write(text);
-    return std::move(text).field();
+    return text.take_field();
   }
   WideFieldText text(w, length, trailing_blanks);
   write(text);
-  return std::move(text).field();
+  return text.take_field();
 }
 
 // The count of decimal digits of a value, 0 for 0.
