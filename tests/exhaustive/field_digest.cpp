@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "exhaustive/campaign.h"
 #include "numeric/binary128.h"
 #include "text/free_form.h"
 #include "text/render_real.h"
@@ -115,13 +116,6 @@ std::uint64_t random_fields_digest(std::uint64_t count, std::uint64_t seed) {
   return digest.value();
 }
 
-std::uint64_t number(const std::string& text) {
-  std::size_t used = 0;
-  const std::uint64_t value = std::stoull(text, &used, 0);
-  if (used != text.size()) throw std::invalid_argument("not a number: " + text);
-  return value;
-}
-
 struct Options {
   std::uint64_t start = 0;
   std::uint64_t count = std::uint64_t{1} << 32;
@@ -133,7 +127,7 @@ struct Options {
 Options take_options(const std::vector<std::string>& args) {
   Options options;
   for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
-    const std::uint64_t value = number(args[i + 1]);
+    const std::uint64_t value = repr::exhaustive::parse_count(args[i + 1]);
     if (args[i] == "--start") {
       options.start = value;
     } else if (args[i] == "--count") {
@@ -155,6 +149,35 @@ Options take_options(const std::vector<std::string>& args) {
   return options;
 }
 
+// One digest per block of the options' range, written by options.threads threads, then one line
+// per block and one for them all.
+void print_pattern_digests(const Options& options) {
+  const std::uint64_t blocks = (options.count + block_size - 1) / block_size;
+  std::vector<std::uint64_t> digests(blocks);
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < options.threads; ++t) {
+    workers.emplace_back([&, t] {
+      for (std::uint64_t b = t; b < blocks; b += options.threads) {
+        const std::uint64_t first = options.start + b * block_size;
+        const std::uint64_t end = options.start + options.count;
+        digests[b] = block_digest(first, std::min(block_size, end - first));
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  Digest whole;
+  for (std::uint64_t b = 0; b < blocks; ++b) {
+    std::printf("block %#llx: %016llx\n",
+                static_cast<unsigned long long>(options.start + b * block_size),
+                static_cast<unsigned long long>(digests[b]));
+    whole.add(std::to_string(digests[b]));
+  }
+  std::printf("all %llu patterns from %#llx: %016llx\n",
+              static_cast<unsigned long long>(options.count),
+              static_cast<unsigned long long>(options.start),
+              static_cast<unsigned long long>(whole.value()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,30 +191,7 @@ int main(int argc, char** argv) {
                       random_fields_digest(options.random_count, options.seed)));
       return 0;
     }
-    const std::uint64_t blocks = (options.count + block_size - 1) / block_size;
-    std::vector<std::uint64_t> digests(blocks);
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < options.threads; ++t) {
-      workers.emplace_back([&, t] {
-        for (std::uint64_t b = t; b < blocks; b += options.threads) {
-          const std::uint64_t first = options.start + b * block_size;
-          const std::uint64_t end = options.start + options.count;
-          digests[b] = block_digest(first, std::min(block_size, end - first));
-        }
-      });
-    }
-    for (std::thread& worker : workers) worker.join();
-    Digest whole;
-    for (std::uint64_t b = 0; b < blocks; ++b) {
-      std::printf("block %#llx: %016llx\n",
-                  static_cast<unsigned long long>(options.start + b * block_size),
-                  static_cast<unsigned long long>(digests[b]));
-      whole.add(std::to_string(digests[b]));
-    }
-    std::printf("all %llu patterns from %#llx: %016llx\n",
-                static_cast<unsigned long long>(options.count),
-                static_cast<unsigned long long>(options.start),
-                static_cast<unsigned long long>(whole.value()));
+    print_pattern_digests(options);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "field_digest: %s\n", error.what());
