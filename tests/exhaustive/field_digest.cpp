@@ -153,13 +153,13 @@ Options take_options(const std::vector<std::string>& args) {
 // per block and one for them all.
 void print_pattern_digests(const Options& options) {
   const std::uint64_t blocks = (options.count + block_size - 1) / block_size;
+  const std::uint64_t end = options.start + options.count;
   std::vector<std::uint64_t> digests(blocks);
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < options.threads; ++t) {
     workers.emplace_back([&, t] {
       for (std::uint64_t b = t; b < blocks; b += options.threads) {
         const std::uint64_t first = options.start + b * block_size;
-        const std::uint64_t end = options.start + options.count;
         digests[b] = block_digest(first, std::min(block_size, end - first));
       }
     });
