@@ -172,7 +172,7 @@ TEST_P(FatalBeforeTheReport, CreatesNoFile) {
   const FatalCase& c = GetParam();
   ScratchDirectory dir;
   const SessionResult result = run_session(c.input, dir);
-  EXPECT_EQ(result.exit_status, c.exit_status);
+  EXPECT_EQ(result.exit_status, c.exit_status) << "out: " << result.out << "\nerr: " << result.err;
   EXPECT_NE(result.err.find(c.message_part), std::string::npos) << result.err;
   EXPECT_EQ(dir.file_count(), 0u);
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,8 +101,8 @@ inline void fold_crlf(std::string& text) {
 
 }  // namespace detail
 
-// Runs the tool in `directory` with `input` on standard input.
-inline SessionResult run_session(std::string_view input, const ScratchDirectory& directory) {
+// Runs the tool in `directory` with `input` on standard input, once.
+inline SessionResult run_session_once(std::string_view input, const ScratchDirectory& directory) {
   ChildSetup setup(directory.path(), session_tool());
   setup.launcher = launcher_words();
   // The tool may stop before it has read all of its input; the test process ignores SIGPIPE for
@@ -118,6 +119,27 @@ inline SessionResult run_session(std::string_view input, const ScratchDirectory&
   if (under_launcher()) {
     detail::fold_crlf(result.out);
     detail::fold_crlf(result.err);
+  }
+  return result;
+}
+
+// Whether a launcher failed to start the tool: it ended with status 1 and nothing on standard
+// output. The tool never ends with status 1 (its statuses are 0 and those of its fatal errors; an
+// abort gives 3 on Windows), and it writes its first prompt before it reads, so such an ending is
+// the launcher's own. Wine has ended a session that way, rarely, in a few milliseconds.
+inline bool launcher_failed_to_start(const SessionResult& result) {
+  return under_launcher() && result.exit_status == 1 && result.out.empty();
+}
+
+// Runs the tool in `directory` with `input` on standard input. Under a launcher a session that the
+// launcher failed to start is run again, at most twice, and each retry is logged.
+inline SessionResult run_session(std::string_view input, const ScratchDirectory& directory) {
+  SessionResult result = run_session_once(input, directory);
+  for (int retry = 1; retry <= 2 && launcher_failed_to_start(result); ++retry) {
+    std::fprintf(stderr,
+                 "the launcher did not start the tool (status 1, no output%s%s); retry %d\n",
+                 result.err.empty() ? "" : ", standard error: ", result.err.c_str(), retry);
+    result = run_session_once(input, directory);
   }
   return result;
 }
