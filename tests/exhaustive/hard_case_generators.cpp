@@ -249,8 +249,8 @@ void boundary_case(const BinaryFormat& format, std::uint64_t case_number, Bounda
   out.value.negative = (variant & 2) != 0;
   out.value.exponent = binade.exponent;
   // Walks from further random starts until one ends close enough: 4 starts left one case in
-  // 1.5 million (0xfb226 of binary128) short by a factor of 2, and 16 one in 20 million
-  // (0x13b9ca9, which needs 18). Only such cases take more starts than before.
+  // 1.5 million (0xfb226 of binary128) short by a factor of 2, and 16 two in 56 million
+  // (0x13b9ca9, which needs 18, and 0x3a9310b). Only such cases take more starts than before.
   std::mt19937_64 rng(case_number);
   out.distance_bits = -1;
   Mpz m;
