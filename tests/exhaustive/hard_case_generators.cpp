@@ -250,7 +250,8 @@ void boundary_case(const BinaryFormat& format, std::uint64_t case_number, Bounda
   out.value.exponent = binade.exponent;
   // Walks from further random starts until one ends close enough: 4 starts left one case in
   // 1.5 million (0xfb226 of binary128) short by a factor of 2, and 16 two in 56 million
-  // (0x13b9ca9, which needs 18, and 0x3a9310b). Only such cases take more starts than before.
+  // (0x13b9ca9, which needs 18, and 0x3a9310b). The first close walk ends the loop, so a higher
+  // limit changes only the cases that a lower one left short.
   std::mt19937_64 rng(case_number);
   out.distance_bits = -1;
   Mpz m;
