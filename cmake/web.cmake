@@ -36,14 +36,18 @@ set(REPR_WEB_LINK_OPTIONS
     -sEXPORT_NAME=createRepr
     # The page starts main itself, once per session, and learns its exit status.
     -sINVOKE_RUN=0
-    "-sEXPORTED_FUNCTIONS=['_main']"
-    "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']"
+    # main for the sessions; the explorer's entries (src/explore/web_exports.cpp) for the panel,
+    # which hands them long inputs through the heap rather than ccall's small stack.
+    "-sEXPORTED_FUNCTIONS=['_main','_repr_explore_json','_repr_format_json','_malloc','_free']"
+    "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','stringToUTF8','lengthBytesUTF8','UTF8ToString']"
     --js-library ${REPR_WEB_IMPORTS})
 
 # Debian's Emscripten runs its JavaScript optimizer with the system's Node.js modules.
 set(REPR_WEB_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 function(repr_web_tool target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/explore/web_exports.cpp)
+  target_link_libraries(${target} PRIVATE repr_explore)
   target_link_options(${target} PRIVATE ${REPR_WEB_LINK_OPTIONS} ${ARGN})
   set_target_properties(${target} PROPERTIES CXX_LINKER_LAUNCHER "${REPR_WEB_LINKER_LAUNCHER}"
                                              LINK_DEPENDS ${REPR_WEB_IMPORTS})

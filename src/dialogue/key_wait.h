@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
+
+#include "representation/field_layout.h"
 
 namespace repr {
 
@@ -21,5 +24,11 @@ ConsoleStreams prepare_console();
 // typed-ahead input for whatever reads the console next. Returns at once when the process has no
 // console (a pipe, a scheduled job): no key can ever come.
 void wait_for_key_press();
+
+// Tells the console that the dialogue has just shown a value: its kind, x, and the value text it
+// was read from (blank-padded, or all blanks when the answer gave no value and x kept the one it
+// had). In a browser the page's explorer panel follows the session through it; a terminal has no
+// use for it. It writes nothing to the console or the report.
+void announce_value(RealKind kind, const KindValues& x, std::string_view value_text);
 
 }  // namespace repr

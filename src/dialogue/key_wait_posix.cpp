@@ -140,4 +140,7 @@ void wait_for_key_press() {
   close(terminal);
 }
 
+// A terminal shows the value's lines and nothing else follows the session.
+void announce_value(RealKind /*kind*/, const KindValues& /*x*/, std::string_view /*value_text*/) {}
+
 }  // namespace repr

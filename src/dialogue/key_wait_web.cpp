@@ -7,9 +7,12 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "dialogue/key_wait.h"
+#include "numeric/bit_cast.h"
 
 extern "C" {
 // Copies at most `capacity` bytes of typed input into `buffer` once the terminal has any (a line
@@ -19,6 +22,10 @@ int repr_console_read(char* buffer, int capacity);
 void repr_console_write(int stream, const char* bytes, int count);
 // Returns once a key that ends the wait has been pressed in the terminal.
 void repr_console_wait_for_key();
+// Tells the page that the dialogue has shown a value of `kind` (4, 8 or 16), read from the
+// `text_length` bytes of `text`, whose storage bits are the lowercase hexadecimal digits of `hex`
+// (with "0x", NUL-terminated).
+void repr_console_value_shown(int kind, const char* text, int text_length, const char* hex);
 }
 
 namespace repr {
@@ -48,6 +55,35 @@ ssize_t write_terminal(void* /*cookie*/, const char* bytes, std::size_t size) {
   return static_cast<ssize_t>(size);
 }
 
+// "0x" and the storage bits of x's member of `kind` in lowercase hexadecimal.
+std::string storage_hex(RealKind kind, const KindValues& x) {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  int digits = 0;
+  switch (kind) {
+    case RealKind::binary32:
+      low = bit_cast<std::uint32_t>(x.x4);
+      digits = 8;
+      break;
+    case RealKind::binary64:
+      low = bit_cast<std::uint64_t>(x.x8);
+      digits = 16;
+      break;
+    case RealKind::binary128:
+      high = x.x16.high;
+      low = x.x16.low;
+      digits = 32;
+      break;
+  }
+  static constexpr char hex_digits[] = "0123456789abcdef";
+  std::string hex = "0x";
+  for (int i = digits - 1; i >= 0; --i) {
+    const std::uint64_t word = i >= 16 ? high : low;
+    hex += hex_digits[(word >> (4 * (i % 16))) & 0xf];
+  }
+  return hex;
+}
+
 }  // namespace
 
 ConsoleStreams prepare_console() {
@@ -63,6 +99,11 @@ ConsoleStreams prepare_console() {
 
 void wait_for_key_press() {
   repr_console_wait_for_key();
+}
+
+void announce_value(RealKind kind, const KindValues& x, std::string_view value_text) {
+  repr_console_value_shown(static_cast<int>(kind), value_text.data(),
+                           transfer_size(value_text.size()), storage_hex(kind, x).c_str());
 }
 
 }  // namespace repr

@@ -61,4 +61,7 @@ void wait_for_key_press() {
   CloseHandle(console_input);
 }
 
+// A terminal shows the value's lines and nothing else follows the session.
+void announce_value(RealKind /*kind*/, const KindValues& /*x*/, std::string_view /*value_text*/) {}
+
 }  // namespace repr

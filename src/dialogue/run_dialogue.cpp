@@ -82,6 +82,7 @@ void value_loop(RunState& state, CharSource& input, Outputs outputs) {
     state.status = enter_value(state.kind, state.x, state.value_text, input, outputs);
     if (state.status > 0) continue;
     represent_value(state.kind, state.x, outputs);
+    announce_value(state.kind, state.x, state.value_text);
     format_write(outputs.console, "(/, /, A, $)"_fmt, {" Alt \"x\" (Y,y,/char): "});
     format_read(input, "(A1)"_fmt, {&state.answer});
     if (state.answer != "Y" && state.answer != "y") return;

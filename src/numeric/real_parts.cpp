@@ -93,32 +93,36 @@ Encoding to_encoding(const RealParts& parts, const BinaryFormat& format) {
 
 }  // namespace
 
+RealParts decompose_storage(Uint128 storage, const BinaryFormat& format) {
+  return to_parts(split(storage, format), format);
+}
+
+Uint128 compose_storage(const RealParts& parts, const BinaryFormat& format) {
+  return join(to_encoding(parts, format), format);
+}
+
 RealParts decompose(float value) {
-  const Uint128 storage{0, bit_cast<std::uint32_t>(value)};
-  return to_parts(split(storage, binary32_format), binary32_format);
+  return decompose_storage(Uint128{0, bit_cast<std::uint32_t>(value)}, binary32_format);
 }
 
 RealParts decompose(double value) {
-  const Uint128 storage{0, bit_cast<std::uint64_t>(value)};
-  return to_parts(split(storage, binary64_format), binary64_format);
+  return decompose_storage(Uint128{0, bit_cast<std::uint64_t>(value)}, binary64_format);
 }
 
 RealParts decompose(Binary128 value) {
-  const Uint128 storage{value.high, value.low};
-  return to_parts(split(storage, binary128_format), binary128_format);
+  return decompose_storage(Uint128{value.high, value.low}, binary128_format);
 }
 
 float compose_binary32(const RealParts& parts) {
-  const Uint128 storage = join(to_encoding(parts, binary32_format), binary32_format);
-  return bit_cast<float>(static_cast<std::uint32_t>(storage.low));
+  return bit_cast<float>(static_cast<std::uint32_t>(compose_storage(parts, binary32_format).low));
 }
 
 double compose_binary64(const RealParts& parts) {
-  return bit_cast<double>(join(to_encoding(parts, binary64_format), binary64_format).low);
+  return bit_cast<double>(compose_storage(parts, binary64_format).low);
 }
 
 Binary128 compose_binary128(const RealParts& parts) {
-  const Uint128 storage = join(to_encoding(parts, binary128_format), binary128_format);
+  const Uint128 storage = compose_storage(parts, binary128_format);
   return Binary128{storage.high, storage.low};
 }
 

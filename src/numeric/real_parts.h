@@ -39,4 +39,9 @@ float compose_binary32(const RealParts& parts);
 double compose_binary64(const RealParts& parts);
 Binary128 compose_binary128(const RealParts& parts);
 
+// The same for any interchange format: its storage bits in the low storage_bits() bits of a
+// Uint128, the sign bit highest.
+RealParts decompose_storage(Uint128 storage, const BinaryFormat& format);
+Uint128 compose_storage(const RealParts& parts, const BinaryFormat& format);
+
 }  // namespace repr

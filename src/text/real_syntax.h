@@ -48,6 +48,9 @@ class RealTextBuilder {
       static_cast<std::size_t>(max_midpoint_digits(widest_format)) + 16;
 
   void add(char c);
+  // True once a character has been added that no value can hold: the rest of the text cannot
+  // mend it, so a reader can name the first character at fault.
+  bool failed() const { return part_ == Part::failed; }
   // Once every character is added: status_ok, status_syntax_error for a character that no number
   // can hold, or status_conversion_error for text that starts like an infinity or a NaN without
   // being one. The text is complete only with status_ok.

@@ -1,0 +1,471 @@
+#include "explore/exploration.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "explore/exact_decimal.h"
+#include "explore/shortest.h"
+#include "numeric/assert.h"
+#include "numeric/decimal_conversion.h"
+#include "numeric/real_parts.h"
+#include "text/real_syntax.h"
+
+namespace repr {
+
+namespace {
+
+// The relative error is a quotient of two decimals, which may have no finite expansion: it is
+// rounded to as many significant digits as tell binary64 values apart.
+constexpr int relative_error_digits = 17;
+
+// ---- Bits
+
+std::string hex_text(Uint128 bits, int storage_bits) {
+  static constexpr char hex_digits[] = "0123456789abcdef";
+  std::string text = "0x";
+  for (int shift = storage_bits - 4; shift >= 0; shift -= 4) {
+    text += hex_digits[shift_right(bits, shift).low & 0xf];
+  }
+  return text;
+}
+
+std::string binary_text(Uint128 bits, int storage_bits) {
+  std::string text;
+  for (int position = storage_bits - 1; position >= 0; --position) {
+    text += bit_is_set(bits, position) ? '1' : '0';
+  }
+  return text;
+}
+
+// Hexadecimal without leading zeros, "0x0" for zero.
+std::string short_hex_text(Uint128 value) {
+  const std::string full = hex_text(value, 128);
+  const std::size_t first = full.find_first_not_of('0', 2);
+  return first == std::string::npos ? "0x0" : "0x" + full.substr(first);
+}
+
+Uint128 sign_bit(const BinaryFormat& format) {
+  return power_of_two(format.storage_bits() - 1);
+}
+
+Uint128 infinity_bits(const BinaryFormat& format) {
+  return shift_left(Uint128{0, static_cast<std::uint64_t>(format.exponent_field_all_ones())},
+                    format.significand_field_bits());
+}
+
+Uint128 magnitude_bits(Uint128 bits, const BinaryFormat& format) {
+  return bits & low_mask(format.storage_bits() - 1);
+}
+
+bool is_nan_bits(Uint128 bits, const BinaryFormat& format) {
+  return is_less(infinity_bits(format), magnitude_bits(bits, format));
+}
+
+Uint128 negated(Uint128 bits, const BinaryFormat& format) {
+  const Uint128 sign = sign_bit(format);
+  return bit_is_set(bits, format.storage_bits() - 1) ? magnitude_bits(bits, format) : bits | sign;
+}
+
+// IEEE 754's nextUp: the least value above, +inf staying +inf; none for a NaN.
+std::optional<Uint128> next_up_bits(Uint128 bits, const BinaryFormat& format) {
+  if (is_nan_bits(bits, format)) return std::nullopt;
+  const Uint128 magnitude = magnitude_bits(bits, format);
+  if (!bit_is_set(bits, format.storage_bits() - 1)) {
+    return magnitude == infinity_bits(format) ? bits : add(bits, Uint128{0, 1});
+  }
+  // Negative: a smaller magnitude; -0 goes to the smallest positive subnormal.
+  return is_zero(magnitude) ? Uint128{0, 1} : subtract(bits, Uint128{0, 1});
+}
+
+// nextDown(x) = -nextUp(-x).
+std::optional<Uint128> next_down_bits(Uint128 bits, const BinaryFormat& format) {
+  const std::optional<Uint128> up = next_up_bits(negated(bits, format), format);
+  if (!up) return std::nullopt;
+  return negated(*up, format);
+}
+
+bool is_finite(const RealParts& parts) {
+  return parts.real_class != RealClass::infinity && parts.real_class != RealClass::nan;
+}
+
+// The exponent of the spacing at a finite value: its q, and for a zero that of the subnormals.
+int spacing_exponent(const RealParts& parts, const BinaryFormat& format) {
+  return parts.real_class == RealClass::zero ? format.subnormal_exponent() : parts.exponent;
+}
+
+ExactDecimal power_of_two_value(bool negative, std::int64_t exponent) {
+  ExactDecimal one;
+  one.negative = negative;
+  one.magnitude = BigUint(1);
+  return times_power_of_two(std::move(one), exponent);
+}
+
+ValueSummary summary(const BinaryFormat& format, Uint128 bits) {
+  const RealParts parts = decompose_storage(bits, format);
+  ValueSummary value{bits, hex_text(bits, format.storage_bits()), shortest_text(parts, format),
+                     std::nullopt};
+  if (is_finite(parts)) value.exact = plain_text(exact_value(parts));
+  return value;
+}
+
+ValueClass value_class(const RealParts& parts, const BinaryFormat& format) {
+  switch (parts.real_class) {
+    case RealClass::zero:
+      return ValueClass::zero;
+    case RealClass::subnormal:
+      return ValueClass::subnormal;
+    case RealClass::normal:
+      return ValueClass::normal;
+    case RealClass::infinity:
+      return ValueClass::infinity;
+    case RealClass::nan:
+      break;
+  }
+  const bool quiet = bit_is_set(parts.significand, format.significand_field_bits() - 1);
+  return quiet ? ValueClass::quiet_nan : ValueClass::signaling_nan;
+}
+
+void describe_number(Exploration& out, const RealParts& parts, const BinaryFormat& format) {
+  out.exponent = out.value_class == ValueClass::normal
+                     ? static_cast<int>(out.biased_exponent) - format.bias()
+                     : format.min_exponent;
+  out.significand = BigUint(parts.significand.high, parts.significand.low).to_decimal();
+  out.q = spacing_exponent(parts, format);
+  out.exact = plain_text(exact_value(parts));
+  out.ulp = plain_text(power_of_two_value(false, spacing_exponent(parts, format)));
+}
+
+// ---- Typed values
+
+bool is_continuation_byte(char c) {
+  return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
+
+// Writes a user's text into a message: quoted, control characters escaped, and a long text cut
+// (between two characters).
+std::string quoted(std::string_view text) {
+  std::size_t shown = std::min<std::size_t>(text.size(), 60);
+  while (shown > 0 && shown < text.size() && is_continuation_byte(text[shown])) --shown;
+  std::string out = "\"";
+  for (std::size_t i = 0; i < shown; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f || byte == '"' || byte == '\\') {
+      static constexpr char hex_digits[] = "0123456789abcdef";
+      out += byte == '"' || byte == '\\'
+                 ? std::string{'\\', static_cast<char>(byte)}
+                 : std::string{'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0xf]};
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  if (shown < text.size()) out += "...";
+  out += '"';
+  if (shown < text.size()) out += " (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
+// The character (a whole UTF-8 sequence) at byte `index`, and its position counted in characters
+// from 1.
+std::string character_at(std::string_view text, std::size_t index, std::size_t& position) {
+  position = 1;
+  for (std::size_t i = 0; i < index; ++i) {
+    if (!is_continuation_byte(text[i])) ++position;
+  }
+  std::size_t end = index + 1;
+  while (end < text.size() && is_continuation_byte(text[end])) ++end;
+  return std::string(text.substr(index, end - index));
+}
+
+ExploreRefusal refusal_at(std::string_view text, std::size_t index, std::string_view what) {
+  std::size_t position = 0;
+  const std::string character = character_at(text, index, position);
+  return {quoted(text) + " is not " + std::string(what) + ": the character " + quoted(character) +
+          " at position " + std::to_string(position) + " cannot stand there"};
+}
+
+std::string_view without_blanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+unsigned hex_digit_value(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  return static_cast<unsigned>((c | 0x20) - 'a' + 10);
+}
+
+std::variant<Uint128, ExploreRefusal> read_bits(std::string_view input,
+                                                const ExploreFormat& format) {
+  const std::string_view digits = input.substr(2);
+  const auto most = static_cast<std::size_t>(format.format.storage_bits() / 4);
+  if (digits.empty()) {
+    return ExploreRefusal{quoted(input) + " is not a bit pattern: \"0x\" needs 1 to " +
+                          std::to_string(most) + " hexadecimal digits after it"};
+  }
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (!is_hex_digit(digits[i])) return refusal_at(input, i + 2, "a bit pattern");
+  }
+  if (digits.size() > most) {
+    return ExploreRefusal{quoted(input) + " is not a bit pattern of " + std::string(format.name) +
+                          ": it has " + std::to_string(digits.size()) +
+                          " hexadecimal digits, and " + std::string(format.name) +
+                          " takes at most " + std::to_string(most)};
+  }
+  Uint128 bits;
+  for (const char c : digits) bits = shift_left(bits, 4) | Uint128{0, hex_digit_value(c)};
+  return bits;
+}
+
+std::variant<RealText, ExploreRefusal> read_value_text(std::string_view input) {
+  RealTextBuilder builder;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    builder.add(input[i]);
+    if (builder.failed()) return refusal_at(input, i, "a value");
+  }
+  RealText text;
+  const int status = builder.finish(text);
+  if (status == status_syntax_error) {
+    return ExploreRefusal{quoted(input) +
+                          " is not a value: it ends before the number is complete (a sign, a "
+                          "point or an exponent letter needs digits)"};
+  }
+  if (status != status_ok) {
+    return ExploreRefusal{quoted(input) +
+                          " is not a value: it starts like inf, infinity or nan without being one"};
+  }
+  if (text.digits.size() > RealTextBuilder::kept_digits) {
+    return ExploreRefusal{quoted(input) + " has more than " +
+                          std::to_string(RealTextBuilder::kept_digits) +
+                          " significant digits: the explorer cannot write out its exact value"};
+  }
+  return text;
+}
+
+// A typed number reduced to its significant digits, none for zero.
+struct TypedNumber {
+  bool negative = false;
+  std::string_view digits;
+  std::int64_t exponent = 0;
+};
+
+TypedNumber significant_part(const RealText& text) {
+  std::string_view digits = text.digits;
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos) return {text.negative, {}, 0};
+  const std::size_t last = digits.find_last_not_of('0');
+  return {text.negative, digits.substr(first, last + 1 - first),
+          text.exponent + static_cast<std::int64_t>(digits.size() - 1 - last)};
+}
+
+RoundingCandidates::Candidate candidate(Uint128 bits, const BinaryFormat& format) {
+  const RealParts parts = decompose_storage(bits, format);
+  if (parts.real_class == RealClass::infinity) {
+    // Beyond the largest finite value: the power of two where the next binade would start.
+    return {std::nullopt, "",
+            plain_text(power_of_two_value(parts.negative, format.max_exponent + 1))};
+  }
+  return {bits, hex_text(bits, format.storage_bits()), plain_text(exact_value(parts))};
+}
+
+ExactDecimal candidate_value(const RoundingCandidates::Candidate& c, const BinaryFormat& format) {
+  if (c.bits) return exact_value(decompose_storage(*c.bits, format));
+  const bool negative = c.exact.front() == '-';
+  return power_of_two_value(negative, format.max_exponent + 1);
+}
+
+// The two candidates around a typed value that was not stored exactly: the stored value and its
+// neighbour on the other side of the typed one (an overflow's infinity stands for the power of
+// two beyond the largest finite value).
+RoundingCandidates rounding_candidates(const ExactDecimal& typed, Uint128 stored_bits,
+                                       bool stored_above, const BinaryFormat& format) {
+  const std::optional<Uint128> other =
+      stored_above ? next_down_bits(stored_bits, format) : next_up_bits(stored_bits, format);
+  REPR_ASSERT(other.has_value());
+  RoundingCandidates candidates;
+  candidates.below = candidate(stored_above ? *other : stored_bits, format);
+  candidates.above = candidate(stored_above ? stored_bits : *other, format);
+  const ExactDecimal below = candidate_value(candidates.below, format);
+  const ExactDecimal above = candidate_value(candidates.above, format);
+  const ExactDecimal midpoint = times_power_of_two(sum(below, above), -1);
+  candidates.midpoint = plain_text(midpoint);
+  candidates.tie = compare(typed, midpoint) == 0;
+  candidates.chose_above = stored_above;
+  return candidates;
+}
+
+void describe_error(TypedValue& typed, const ExactDecimal& typed_value,
+                    const ExactDecimal& stored_value, int spacing) {
+  const ExactDecimal error = difference(stored_value, typed_value);
+  typed.error = plain_text(error);
+  typed.error_ulps = plain_text(times_power_of_two(error, -spacing));
+  if (!is_zero(typed_value)) {
+    const bool negative = !is_zero(error) && error.negative != typed_value.negative;
+    std::string relative = negative ? "-" : "";
+    typed.relative_error =
+        relative.append(rounded_ratio(error, typed_value, relative_error_digits));
+  }
+}
+
+Exploration explore_typed_number(const ExploreFormat& format, const TypedNumber& number,
+                                 TypedValue typed) {
+  const BinaryFormat& f = format.format;
+  const BinaryConversion stored =
+      to_nearest_binary(DecimalNumber{number.negative, number.digits, number.exponent}, f);
+  const Uint128 stored_bits = compose_storage(stored.value, f);
+  Exploration out = explore_bits(format, stored_bits);
+  const ExactDecimal typed_value = exact_value(number.negative, number.digits, number.exponent);
+  typed.typed_exact = plain_text(typed_value);
+  if (stored.overflow) {
+    typed.rounding = Rounding::overflow;
+    // The infinity's side: a positive overflow went up, a negative one down.
+    typed.candidates = rounding_candidates(typed_value, stored_bits, !number.negative, f);
+    out.typed = std::move(typed);
+    return out;
+  }
+  const ExactDecimal stored_value = exact_value(stored.value);
+  const int order = compare(stored_value, typed_value);
+  if (order == 0) {
+    typed.rounding = Rounding::exact;
+  } else {
+    const bool underflow = stored.value.real_class == RealClass::zero;
+    typed.rounding = underflow ? Rounding::underflow : order > 0 ? Rounding::up : Rounding::down;
+    typed.candidates = rounding_candidates(typed_value, stored_bits, order > 0, f);
+  }
+  describe_error(typed, typed_value, stored_value, spacing_exponent(stored.value, f));
+  out.typed = std::move(typed);
+  return out;
+}
+
+std::variant<Exploration, ExploreRefusal> explore_text(const ExploreFormat& format,
+                                                       std::string_view input) {
+  std::variant<RealText, ExploreRefusal> read = read_value_text(input);
+  if (auto* refusal = std::get_if<ExploreRefusal>(&read)) return std::move(*refusal);
+  const RealText& text = std::get<RealText>(read);
+  TypedValue typed;
+  typed.text = std::string(input);
+  if (text.form != RealText::Form::number) {
+    // As the dialogue stores them: a NaN is the quiet one with only the top bit of its
+    // significand field set, negative unless written with "+".
+    RealParts special;
+    special.negative = text.form == RealText::Form::nan ? !text.plus_sign : text.negative;
+    special.real_class = text.form == RealText::Form::nan ? RealClass::nan : RealClass::infinity;
+    Exploration out = explore_bits(format, compose_storage(special, format.format));
+    if (text.form == RealText::Form::infinity) typed.rounding = Rounding::exact;
+    out.typed = std::move(typed);
+    return out;
+  }
+  const TypedNumber number = significant_part(text);
+  if (!number.digits.empty()) {
+    const std::int64_t length =
+        plain_length(static_cast<std::int64_t>(number.digits.size()), number.exponent);
+    if (length > max_exact_length) {
+      return ExploreRefusal{quoted(input) + " has an exact value of about " +
+                            std::to_string(length) + " digits, more than the " +
+                            std::to_string(max_exact_length) + " the explorer writes out"};
+    }
+  }
+  return explore_typed_number(format, number, std::move(typed));
+}
+
+}  // namespace
+
+std::string_view class_name(ValueClass value_class) {
+  switch (value_class) {
+    case ValueClass::zero:
+      return "zero";
+    case ValueClass::subnormal:
+      return "subnormal";
+    case ValueClass::normal:
+      return "normal";
+    case ValueClass::infinity:
+      return "infinity";
+    case ValueClass::quiet_nan:
+      return "quiet NaN";
+    case ValueClass::signaling_nan:
+      return "signaling NaN";
+  }
+  unreachable();
+}
+
+std::string_view rounding_name(Rounding rounding) {
+  switch (rounding) {
+    case Rounding::exact:
+      return "exact";
+    case Rounding::up:
+      return "up";
+    case Rounding::down:
+      return "down";
+    case Rounding::overflow:
+      return "overflow";
+    case Rounding::underflow:
+      return "underflow";
+  }
+  unreachable();
+}
+
+FormatFacts format_facts(const ExploreFormat& format) {
+  const BinaryFormat& f = format.format;
+  const Uint128 largest_bits = subtract(infinity_bits(f), Uint128{0, 1});
+  return FormatFacts{format.name,
+                     f.precision,
+                     f.min_exponent,
+                     f.max_exponent,
+                     f.bias(),
+                     f.storage_bits(),
+                     f.exponent_bits,
+                     f.significand_field_bits(),
+                     plain_text(exact_value(decompose_storage(largest_bits, f))),
+                     plain_text(power_of_two_value(false, f.min_exponent)),
+                     plain_text(power_of_two_value(false, f.subnormal_exponent()))};
+}
+
+Exploration explore_bits(const ExploreFormat& format, Uint128 bits) {
+  const BinaryFormat& f = format.format;
+  const int width = f.storage_bits();
+  bits = bits & low_mask(width);
+  const RealParts parts = decompose_storage(bits, f);
+  Exploration out;
+  out.format = format_facts(format);
+  out.bits = bits;
+  out.hex = hex_text(bits, width);
+  out.binary = binary_text(bits, width);
+  out.sign_field = out.binary.substr(0, 1);
+  out.exponent_field = out.binary.substr(1, static_cast<std::size_t>(f.exponent_bits));
+  out.significand_field = out.binary.substr(1 + static_cast<std::size_t>(f.exponent_bits));
+  out.value_class = value_class(parts, f);
+  out.negative = parts.negative;
+  out.biased_exponent =
+      static_cast<std::uint32_t>(shift_right(bits, f.significand_field_bits()).low &
+                                 static_cast<std::uint64_t>(f.exponent_field_all_ones()));
+  if (is_finite(parts)) describe_number(out, parts, f);
+  if (parts.real_class == RealClass::nan) {
+    out.payload = short_hex_text(parts.significand & low_mask(f.significand_field_bits() - 1));
+  }
+  out.shortest = shortest_text(parts, f);
+  if (const std::optional<Uint128> down = next_down_bits(bits, f))
+    out.next_down = summary(f, *down);
+  if (const std::optional<Uint128> up = next_up_bits(bits, f)) out.next_up = summary(f, *up);
+  return out;
+}
+
+std::variant<Exploration, ExploreRefusal> explore(const ExploreFormat& format,
+                                                  std::string_view input) {
+  const std::string_view text = without_blanks(input);
+  if (text.empty()) {
+    return ExploreRefusal{
+        "nothing to explore: give a value such as 0.1, or a bit pattern such as "
+        "0x3fb999999999999a"};
+  }
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    std::variant<Uint128, ExploreRefusal> bits = read_bits(text, format);
+    if (auto* refusal = std::get_if<ExploreRefusal>(&bits)) return std::move(*refusal);
+    return explore_bits(format, std::get<Uint128>(bits));
+  }
+  return explore_text(format, text);
+}
+
+}  // namespace repr

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "explore/explore_format.h"
+#include "numeric/uint128.h"
+
+namespace repr {
+
+// One value of a format laid open: its bits and fields, its exact decimal value, the shortest text
+// that reads back to it, its neighbours and its spacing; and for a value given as a text, the
+// text's own exact value, the error made in storing it and why the rounding went the way it did.
+// Every decimal number here is exact and written out in plain positional notation (sign, integer
+// digits, point and fraction digits) unless said otherwise.
+
+enum class ValueClass { zero, subnormal, normal, infinity, quiet_nan, signaling_nan };
+std::string_view class_name(ValueClass value_class);  // "zero", ..., "quiet NaN", "signaling NaN"
+
+// The constants and limits of a format.
+struct FormatFacts {
+  std::string_view name;
+  int precision = 0;  // p, the implicit bit counted
+  int min_exponent = 0;
+  int max_exponent = 0;
+  int bias = 0;
+  int storage_bits = 0;
+  int exponent_bits = 0;
+  int significand_field_bits = 0;
+  std::string largest;             // the largest finite value
+  std::string smallest_normal;     // 2^Emin
+  std::string smallest_subnormal;  // 2^(Emin - p + 1)
+};
+FormatFacts format_facts(const ExploreFormat& format);
+
+// A value of the format named by its bits.
+struct ValueSummary {
+  Uint128 bits;
+  std::string hex;                   // "0x" and the full width in lowercase hexadecimal
+  std::string shortest;              // see shortest_text
+  std::optional<std::string> exact;  // none for an infinity or a NaN
+};
+
+// How a typed value became the stored one.
+enum class Rounding { exact, up, down, overflow, underflow };
+std::string_view rounding_name(Rounding rounding);  // "exact", "up", "down", ...
+
+// The two values of the format, or beyond the largest finite value the power of two where the
+// next binade would start, between which a typed value lies, and the midpoint that decides.
+struct RoundingCandidates {
+  // The lower and upper candidate; `bits` is none for the power of two beyond the format.
+  struct Candidate {
+    std::optional<Uint128> bits;
+    std::string hex;  // empty with no bits
+    std::string exact;
+  };
+  Candidate below;
+  Candidate above;
+  std::string midpoint;
+  bool tie = false;          // the typed value is the midpoint: the even significand wins
+  bool chose_above = false;  // the rounding went to `above`
+};
+
+// What a value text adds. The optional members are none where the quantity does not exist: no
+// exact value for an infinity or a NaN, no error for those or for an overflow, no relative error
+// for a typed zero.
+struct TypedValue {
+  std::string text;  // as given, blanks around it removed
+  std::optional<std::string> typed_exact;
+  std::optional<std::string> error;              // stored minus typed
+  std::optional<std::string> relative_error;     // error / typed, 17 significant digits, scientific
+  std::optional<std::string> error_ulps;         // error / ulp, exact
+  std::optional<Rounding> rounding;              // none for a NaN
+  std::optional<RoundingCandidates> candidates;  // for a value that was rounded
+};
+
+struct Exploration {
+  FormatFacts format;
+  Uint128 bits;
+  std::string hex;
+  std::string binary;  // storage_bits characters '0'/'1', the sign bit first
+  std::string sign_field, exponent_field, significand_field;  // S, Exp and T of `binary`
+  ValueClass value_class = ValueClass::zero;
+  bool negative = false;
+  std::uint32_t biased_exponent = 0;
+  // E: for a normal value the biased exponent less the bias, for a zero or a subnormal Emin;
+  // none for an infinity or a NaN.
+  std::optional<int> exponent;
+  // The value is M * 2^q: M the integer significand, the implicit bit included (decimal digits);
+  // none for an infinity or a NaN.
+  std::optional<std::string> significand;
+  std::optional<int> q;
+  std::optional<std::string> payload;  // a NaN's significand field without its quiet bit, "0x..."
+  std::optional<std::string> exact;
+  std::string shortest;
+  std::optional<ValueSummary> next_down, next_up;  // none for a NaN
+  std::optional<std::string> ulp;  // the gap to the next value away from zero; none if not finite
+  std::optional<TypedValue> typed;
+};
+
+// The largest number of characters the explorer writes out for one exact number: more than any
+// value of the five formats needs (the smallest binary128 subnormal has 16,496), and a bound on
+// the memory one exploration takes whatever its input.
+inline constexpr std::int64_t max_exact_length = 50000;
+
+// An input the explorer cannot take, and why, in words for the user.
+struct ExploreRefusal {
+  std::string message;
+};
+
+// Explores `input` in `format`: either a bit pattern, "0x" followed by 1 to storage_bits / 4
+// hexadecimal digits (fewer mean leading zeros), or a value in the tool's value syntax, rounded
+// to the format as the dialogue does (an overflow gives the infinity that IEEE 754's default
+// rounding gives, where the dialogue refuses the value). Blanks around the input are ignored.
+std::variant<Exploration, ExploreRefusal> explore(const ExploreFormat& format,
+                                                  std::string_view input);
+
+// The same for a bit pattern given as an integer (the bits beyond the format's width are zero).
+Exploration explore_bits(const ExploreFormat& format, Uint128 bits);
+
+}  // namespace repr

@@ -1,0 +1,50 @@
+// The explorer's entry for the page (the browser edition): the page's panel calls these through
+// the module's ccall and reads the JSON that repr-explore --json writes.
+
+#include <emscripten/emscripten.h>
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "explore/exploration.h"
+#include "explore/explore_json.h"
+
+namespace {
+
+// The last answer; it stays valid until the next call, long enough for ccall to copy it.
+std::string answer;
+
+const char* answered(std::string json) {
+  answer = std::move(json);
+  return answer.c_str();
+}
+
+std::optional<repr::ExploreFormat> format_named(const char* name) {
+  return repr::find_explore_format(name);
+}
+
+}  // namespace
+
+extern "C" {
+
+// One exploration of `input` (a value text or "0x" bits) in the format `format_name`, as the JSON
+// object of repr-explore --json, or {"refused": message}.
+EMSCRIPTEN_KEEPALIVE const char* repr_explore_json(const char* format_name, const char* input) {
+  const std::optional<repr::ExploreFormat> format = format_named(format_name);
+  if (!format) return answered(repr::refusal_json({"unknown format"}));
+  const auto result = repr::explore(*format, input);
+  if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&result)) {
+    return answered(repr::refusal_json(*refusal));
+  }
+  return answered(repr::exploration_json(std::get<repr::Exploration>(result)));
+}
+
+// The constants and exact limits of the format `format_name`, as repr-explore --json --limits
+// writes them, or {"refused": message}.
+EMSCRIPTEN_KEEPALIVE const char* repr_format_json(const char* format_name) {
+  const std::optional<repr::ExploreFormat> format = format_named(format_name);
+  if (!format) return answered(repr::refusal_json({"unknown format"}));
+  return answered(repr::format_json(repr::format_facts(*format)));
+}
+}
