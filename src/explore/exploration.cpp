@@ -363,8 +363,8 @@ std::variant<Exploration, ExploreRefusal> explore_text(const ExploreFormat& form
     const std::int64_t length =
         plain_length(static_cast<std::int64_t>(number.digits.size()), number.exponent);
     if (length > max_exact_length) {
-      return ExploreRefusal{quoted(input) + " has an exact value of about " +
-                            std::to_string(length) + " digits, more than the " +
+      return ExploreRefusal{quoted(input) + ": its exact value would take about " +
+                            std::to_string(length) + " characters, more than the " +
                             std::to_string(max_exact_length) + " the explorer writes out"};
     }
   }

@@ -44,6 +44,7 @@ struct ChildSetup {
 
   std::filesystem::path directory;
   std::filesystem::path tool;
+  std::vector<std::string> arguments;  // given to the tool after its name
   std::vector<std::string>
       launcher;  // words put in front of the tool (e.g. Wine), searched in PATH
   int input = piped_stream;
@@ -100,6 +101,7 @@ class ToolChild {
     const std::string directory = setup.directory.string();
     std::vector<std::string> command = setup.launcher;
     command.push_back(setup.tool.string());
+    command.insert(command.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> arguments;
     for (std::string& word : command) arguments.push_back(word.data());
     arguments.push_back(nullptr);

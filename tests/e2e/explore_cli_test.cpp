@@ -1,0 +1,135 @@
+// repr-explore run as a user runs it: its readable blocks and JSON lines against golden files
+// checked by hand, its statuses, and what it says on standard error.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "e2e/tool_child.h"
+#include "e2e/tool_session.h"
+
+namespace repr::e2e {
+namespace {
+
+constexpr auto deadline = std::chrono::seconds(30);
+
+Ending run_explore(std::vector<std::string> arguments, int output = piped_stream) {
+  ScratchDirectory directory;
+  ChildSetup setup(directory.path(), REPR_EXPLORE_PATH);
+  setup.arguments = std::move(arguments);
+  setup.input = closed_stream;
+  setup.output = output;
+  ToolChild child(setup);
+  std::optional<Ending> ending = child.finish(deadline);
+  if (!ending) throw std::runtime_error("repr-explore did not end in time");
+  return *ending;
+}
+
+std::string golden(const std::string& name) {
+  std::ifstream in(std::string(REPR_GOLDEN_DIR) + "/explore/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct GoldenRun {
+  std::vector<std::string> arguments;
+  std::string file;
+};
+
+class ExploreGolden : public ::testing::TestWithParam<GoldenRun> {};
+
+TEST_P(ExploreGolden, WritesTheCheckedText) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
+  const Ending ending = run_explore(GetParam().arguments);
+  EXPECT_EQ(ending.status(), 0) << ending.describe();
+  EXPECT_EQ(ending.err, "");
+  EXPECT_EQ(ending.out, golden(GetParam().file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ExploreGolden,
+    ::testing::Values(GoldenRun{{"0.1"}, "decimal_0.1.out"},
+                      GoldenRun{{"--format", "binary16", "2049", "65520", "-1e-30", "0x7c01"},
+                                "binary16_rounding.out"},
+                      GoldenRun{{"--format=binary32", "--json", "16777217", "0x80000000", "+nan"},
+                                "binary32.jsonl"},
+                      GoldenRun{{"--limits", "--format", "bfloat16"}, "bfloat16_limits.out"},
+                      GoldenRun{{"--format", "binary128", "1.5", "-inf"}, "binary128.out"}),
+    [](const auto& run) { return run.param.file.substr(0, run.param.file.find('.')); });
+
+// The blocks of the values that can be read, as they are written alone.
+std::string blocks_of(const std::vector<std::string>& values) {
+  std::string text;
+  for (const std::string& value : values) {
+    if (!text.empty()) text += "\n";
+    text += run_explore({"--format", "binary32", value}).out;
+  }
+  return text;
+}
+
+TEST(ExploreCommand, AValueThatCannotBeReadIsNamedAndTheOthersAreExplored) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
+  const Ending ending = run_explore({"--format", "binary32", "0.5", "1.5x", "0x1ffffffff", "-2"});
+  EXPECT_EQ(ending.status(), 1) << ending.describe();
+  EXPECT_EQ(ending.out, blocks_of({"0.5", "-2"}));
+  EXPECT_EQ(ending.err,
+            "repr-explore: \"1.5x\" is not a value: the character \"x\" at position 4 cannot stand "
+            "there\n"
+            "repr-explore: \"0x1ffffffff\" is not a bit pattern of binary32: it has 9 hexadecimal "
+            "digits, and binary32 takes at most 8\n");
+}
+
+TEST(ExploreCommand, AWrongCommandLineGetsTheUsage) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--bogus", "1"}, "repr-explore: unknown option \"--bogus\"\nusage: repr-explore"},
+      {{}, "repr-explore: no VALUE given\nusage: repr-explore"},
+      {{"--json"}, "repr-explore: no VALUE given\n"},
+      {{"--format", "binary8", "1"}, "repr-explore: unknown format \"binary8\"\n"},
+      {{"1", "--format"}, "repr-explore: --format needs a NAME\n"},
+  };
+  for (const Case& c : cases) {
+    const Ending ending = run_explore(c.arguments);
+    EXPECT_EQ(ending.status(), 2) << c.says;
+    EXPECT_EQ(ending.out, "");
+    EXPECT_EQ(ending.err.substr(0, c.says.size()), c.says);
+  }
+}
+
+TEST(ExploreCommand, OptionsAndValues) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
+  const Ending help = run_explore({"--help"});
+  EXPECT_EQ(help.status(), 0);
+  EXPECT_EQ(help.out.substr(0, 20), "usage: repr-explore ");
+  // A leading minus makes a value, not an option; after "--" every argument is a value.
+  EXPECT_EQ(run_explore({"-0.5"}).out.substr(0, 16), "-0.5 in binary64");
+  const Ending after_dashes = run_explore({"--", "--json"});
+  EXPECT_EQ(after_dashes.status(), 1);
+  EXPECT_EQ(after_dashes.err.substr(0, 32), "repr-explore: \"--json\" is not a ");
+  // The last --format holds.
+  EXPECT_EQ(run_explore({"--format", "binary16", "--format", "bfloat16", "1"}).out.substr(0, 15),
+            "1 in bfloat16\n ");
+}
+
+TEST(ExploreCommand, AFailedWriteIsNoSuccess) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  const Ending ending = run_explore({"0.1"}, full);
+  close(full);
+  EXPECT_EQ(ending.status(), 3) << ending.describe();
+  EXPECT_EQ(ending.err, "repr-explore: cannot write standard output\n");
+}
+
+}  // namespace
+}  // namespace repr::e2e
