@@ -1,6 +1,7 @@
 # The browser edition (built with Emscripten's emcmake): the tool compiled to WebAssembly, and the
 # static page around it assembled in ${PROJECT_BINARY_DIR}/site:
 #   index.html, style.css, app.js    the page (web/)
+#   explorer.js                      the explorer panel (web/)
 #   repr.js, repr.wasm               the tool, a module factory `createRepr`
 #   xterm.js, xterm.css, addon-fit.js the terminal (web/node_modules, from `npm ci` in web/)
 #   repr.html                        the whole page in one file, for opening from disk
@@ -32,11 +33,13 @@ set(REPR_WEB_LINK_OPTIONS
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH
     -sENVIRONMENT=web
+    # No eval or new Function in the glue: the page's Content-Security-Policy allows neither.
+    -sDYNAMIC_EXECUTION=0
     -sMODULARIZE
     -sEXPORT_NAME=createRepr
     # The page starts main itself, once per session, and learns its exit status.
     -sINVOKE_RUN=0
-    # main for the sessions; the explorer's entries (src/explore/web_exports.cpp) for the panel,
+    # main for the sessions; the explorer's entries (src/explore/explore_web.cpp) for the panel,
     # which hands them long inputs through the heap rather than ccall's small stack.
     "-sEXPORTED_FUNCTIONS=['_main','_repr_explore_json','_repr_format_json','_malloc','_free']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','stringToUTF8','lengthBytesUTF8','UTF8ToString']"
@@ -46,7 +49,7 @@ set(REPR_WEB_LINK_OPTIONS
 set(REPR_WEB_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 function(repr_web_tool target)
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/explore/web_exports.cpp)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/explore/explore_web.cpp)
   target_link_libraries(${target} PRIVATE repr_explore)
   target_link_options(${target} PRIVATE ${REPR_WEB_LINK_OPTIONS} ${ARGN})
   set_target_properties(${target} PROPERTIES CXX_LINKER_LAUNCHER "${REPR_WEB_LINKER_LAUNCHER}"
@@ -61,7 +64,7 @@ repr_warnings(repr_single_file)
 repr_web_tool(repr_single_file -sSINGLE_FILE)
 
 set(REPR_PAGE_FILES ${REPR_WEB_DIR}/index.html ${REPR_WEB_DIR}/style.css ${REPR_WEB_DIR}/app.js
-                    ${PROJECT_SOURCE_DIR}/LICENSE)
+                    ${REPR_WEB_DIR}/explorer.js ${PROJECT_SOURCE_DIR}/LICENSE)
 add_custom_command(
   OUTPUT ${REPR_SITE_DIR}/index.html ${REPR_SITE_DIR}/repr.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${REPR_SITE_DIR}
