@@ -157,6 +157,12 @@
           this.view.offerReport(this.module);
           return this.input.waitForKey();
         },
+        // Told to the page as an event: the explorer panel (explorer.js) follows the session, and
+        // whatever it does cannot reach back into the dialogue's call.
+        valueShown: (kind, text, hex) => {
+          const detail = { kind, text, hex };
+          document.dispatchEvent(new CustomEvent('repr-value-shown', { detail }));
+        },
       };
       try {
         this.module = await createRepr({ reprConsole });

@@ -11,15 +11,13 @@
 // Needs web/node_modules (playwright-core) and Chromium at /usr/bin/chromium.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { launchChromium, parseArguments, serve, waitingFor } from './browser_support.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
-const require = createRequire(path.join(here, '../../web/package.json'));
-const { chromium } = require('playwright-core');
 
 const goldenDir = path.join(here, 'golden');
 const prompts = [
@@ -67,17 +65,6 @@ const sessions = [
     page: 'file',
   },
 ];
-
-function parseArguments() {
-  const options = { site: 'build-web/site', tool: 'build/repr', screenshot: null };
-  const argv = process.argv.slice(2);
-  for (let i = 0; i < argv.length; i += 2) {
-    const name = argv[i].replace(/^--/, '');
-    if (!(name in options) || i + 1 >= argv.length) throw new Error(`unknown option ${argv[i]}`);
-    options[name] = path.resolve(argv[i + 1]);
-  }
-  return options;
-}
 
 // What the keys do in a terminal: what each step shows (its edited lines with their line ends, ^C
 // for Ctrl-C) and the input bytes the console tool reads for them, up to Ctrl-D on an empty line
@@ -179,26 +166,6 @@ function consoleToolExpectation(session, tool) {
   }
 }
 
-function serve(site) {
-  const types = {
-    '.html': 'text/html',
-    '.js': 'text/javascript',
-    '.css': 'text/css',
-    '.wasm': 'application/wasm',
-  };
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'text/plain' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 async function typeStep(page, step) {
   for (const key of step) {
     if (key === '\b') await page.keyboard.press('Backspace');
@@ -208,9 +175,6 @@ async function typeStep(page, step) {
     else await page.keyboard.type(key);
   }
 }
-
-const waitingFor = (page, what) =>
-  page.waitForFunction((w) => window.reprPage.waitingFor === w, what, { timeout: 20000 });
 
 // The terminal's lines, rows that continue a wrapped line joined to it.
 // The terminal parses what it is given asynchronously: an empty write's callback comes after all
@@ -277,14 +241,10 @@ async function runSession(page, session, expected, options) {
 }
 
 async function main() {
-  const options = parseArguments();
+  const options = parseArguments({ site: 'build-web/site', tool: 'build/repr', screenshot: null });
   const server = await serve(options.site);
   const address = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
   let passed = 0;
   let failed = 0;
   try {
