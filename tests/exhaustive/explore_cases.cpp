@@ -1,0 +1,116 @@
+// The explorer in binary16, bfloat16, binary32, binary64 and binary128 against MPFR and GMP: values
+// of every binade and the extremes (exact value, shortest text, neighbours, ulp), and typed decimal
+// texts (their exact value, the value stored, the error in its three forms and the rounding with
+// its candidates): random texts over the whole range, texts at and next to midpoints, and the edges
+// of overflow and underflow. Case numbers pick the cases, so that any range can be run and resumed.
+// Exit status 0 when nothing mismatched, 1 otherwise.
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "exhaustive/campaign.h"
+#include "exhaustive/explore_case_generators.h"
+#include "exhaustive/explore_checks.h"
+
+namespace {
+
+using namespace repr;
+using namespace repr::exhaustive;
+
+std::string take_value(std::vector<std::string>& args, const std::string& name,
+                       const std::string& fallback) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != name) continue;
+    std::string value = args[i + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    return value;
+  }
+  return fallback;
+}
+
+// The cases of one generator: how many make one pass, and the check of one case number.
+struct Generator {
+  std::uint64_t one_pass = 0;
+  CaseCheck check;
+};
+
+Generator generator_named(const std::string& name, const ExploreFormat& format,
+                          const std::vector<TypedCase>& thresholds) {
+  const BinaryFormat& f = format.format;
+  if (name == "values") {
+    return {value_pass(f), [format](std::uint64_t n, Checker& c) {
+              const FormatRange range(format.format);
+              FormatValue x(format.format);
+              value_case(format.format, n, x);
+              check_value(format, n, x, c);
+            }};
+  }
+  if (name == "typed") {
+    // One pass: as many texts as the values' pass has values.
+    return {value_pass(f), [format](std::uint64_t n, Checker& c) {
+              const FormatRange range(format.format);
+              check_typed(format, n, random_text_case(format.format, n), c);
+            }};
+  }
+  if (name == "midpoints") {
+    return {midpoint_pass(f), [format](std::uint64_t n, Checker& c) {
+              const FormatRange range(format.format);
+              check_typed(format, n, midpoint_case(format.format, n), c);
+            }};
+  }
+  if (name == "thresholds") {
+    return {thresholds.size(), [format, &thresholds](std::uint64_t n, Checker& c) {
+              const FormatRange range(format.format);
+              check_typed(format, n, thresholds[n % thresholds.size()], c);
+            }};
+  }
+  throw std::invalid_argument("no generator " + name);
+}
+
+void print_usage() {
+  std::fprintf(stderr,
+               "usage: explore_cases --format binary16|bfloat16|binary32|binary64|binary128\n"
+               "       --generator values|typed|midpoints|thresholds [options]\n"
+               "The default count runs the generator once over every binade (values: every kind\n"
+               "and sign too; midpoints: every kind; thresholds: every case once).\n%sChecks:",
+               std::string(campaign_usage()).c_str());
+  for (std::string_view name : explore_case_check_names) {
+    std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
+  }
+  std::fprintf(stderr, "\n");
+}
+
+int run(std::vector<std::string>& args) {
+  const std::string format_name = take_value(args, "--format", "binary64");
+  const std::string generator_name = take_value(args, "--generator", "values");
+  const std::optional<ExploreFormat> format = find_explore_format(format_name);
+  if (!format) throw std::invalid_argument("no format " + format_name);
+  const std::vector<TypedCase> thresholds = threshold_cases(format->format);
+  const Generator generator = generator_named(generator_name, *format, thresholds);
+  const CampaignOptions options =
+      take_campaign_options(args, generator.one_pass,
+                            "explore_cases_" + format_name + "_" + generator_name + ".mismatches");
+  if (!args.empty()) throw std::invalid_argument("unknown argument " + args.front());
+  if (options.threads > 1 && !mpfr_buildopt_tls_p()) {
+    throw std::invalid_argument("this MPFR is not thread-safe: use --threads 1");
+  }
+  const std::string program = "explore_cases " + format_name + " " + generator_name;
+  return run_campaign(program, options, explore_case_check_names, {}, generator.check) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    return run(args);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "explore_cases: %s\n", error.what());
+    print_usage();
+    return 2;
+  }
+}
