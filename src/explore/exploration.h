@@ -48,8 +48,9 @@ struct ValueSummary {
 enum class Rounding { exact, up, down, overflow, underflow };
 std::string_view rounding_name(Rounding rounding);  // "exact", "up", "down", ...
 
-// The two values of the format, or beyond the largest finite value the power of two where the
-// next binade would start, between which a typed value lies, and the midpoint that decides.
+// The two values of the format between which a typed value lies, and the midpoint that decides.
+// For an overflow they are the largest finite value and the power of two where the next binade
+// would start: their midpoint is where overflow begins, and the typed value lies at or beyond it.
 struct RoundingCandidates {
   // The lower and upper candidate; `bits` is none for the power of two beyond the format.
   struct Candidate {

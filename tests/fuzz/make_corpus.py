@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the fuzz targets: corpus/value_text/ and corpus/session/.
+"""Writes the seed corpora of the fuzz targets: corpus/value_text/, corpus/session/ and
+corpus/explore/.
 
 Each seed is one file named after what it holds. Run from anywhere; existing seeds of the same
 names are rewritten, others are left alone.
@@ -145,6 +146,27 @@ SESSIONS = {
 }
 
 
+# The explorer's inputs: the first character picks the format (0 binary16, 1 bfloat16, 2 binary32,
+# 3 binary64, 4 binary128), the rest is the input.
+EXPLORE = {
+    "b16_tie": "\x002049",
+    "b16_overflow": "\x0065520",
+    "b16_underflow": "\x00-1e-30",
+    "b16_signaling_nan": "\x000x7c01",
+    "bf16_max": "\x013.3895313892515355e38",
+    "b32_bits": "\x020x3f800000",
+    "b32_min_subnormal": "\x021.4e-45",
+    "b64_tenth": "\x030.1",
+    "b64_exact_tenth": "\x030.1000000000000000055511151231257827021181583404541015625",
+    "b64_nan": "\x03+nan",
+    "b64_blanks": "\x03  -1.5D300  ",
+    "b128_min_subnormal_bits": "\x040x1",
+    "b128_underflow_tie": "\x043.2375e-4966",
+    "b128_exponent_q": "\x047Q-4000",
+    "b128_long": "\x040." + "3" * 60,
+}
+
+
 def write_all(directory: pathlib.Path, seeds: dict) -> None:
     directory.mkdir(parents=True, exist_ok=True)
     for name, text in seeds.items():
@@ -155,3 +177,4 @@ if __name__ == "__main__":
     assert all(len(text) <= 20 for text in VALUE_TEXTS.values())
     write_all(HERE / "corpus" / "value_text", VALUE_TEXTS)
     write_all(HERE / "corpus" / "session", SESSIONS)
+    write_all(HERE / "corpus" / "explore", EXPLORE)
