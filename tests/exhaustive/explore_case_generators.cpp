@@ -159,6 +159,29 @@ void value_case(const BinaryFormat& format, std::uint64_t case_number, FormatVal
   set_value(out, negative, significand, binade.exponent);
 }
 
+std::uint64_t pattern_pass(const BinaryFormat& format) {
+  return std::uint64_t{1} << format.storage_bits();
+}
+
+bool pattern_case(const BinaryFormat& format, std::uint64_t case_number, FormatValue& out) {
+  const int field_bits = format.significand_field_bits();
+  const std::uint64_t bits = case_number % pattern_pass(format);
+  const std::uint64_t field = bits & ((std::uint64_t{1} << field_bits) - 1);
+  const auto biased = static_cast<long>(
+      (bits >> field_bits) & static_cast<std::uint64_t>(format.exponent_field_all_ones()));
+  if (biased == format.exponent_field_all_ones()) return false;
+  const bool negative = (bits >> (format.storage_bits() - 1)) != 0;
+  Mpz significand;
+  mpz_set_ui(significand.get(), static_cast<unsigned long>(field));
+  if (biased == 0) {
+    set_value(out, negative, significand, format.subnormal_exponent());
+  } else {
+    mpz_setbit(significand.get(), static_cast<mp_bitcnt_t>(field_bits));
+    set_value(out, negative, significand, biased - format.bias() - field_bits);
+  }
+  return true;
+}
+
 TypedCase random_text_case(const BinaryFormat& format, std::uint64_t case_number) {
   std::mt19937_64 rng(case_number ^ 0x7479706564000000u);
   const auto count = static_cast<std::size_t>(1 + rng() % 40);

@@ -21,6 +21,11 @@ namespace repr::exhaustive {
 std::uint64_t value_pass(const BinaryFormat& format);
 void value_case(const BinaryFormat& format, std::uint64_t case_number, FormatValue& out);
 
+// Patterns: the case number is a bit pattern (taken modulo 2^storage bits) of a format of at most
+// 32 bits; false for an infinity or a NaN, which are no values for the checks.
+std::uint64_t pattern_pass(const BinaryFormat& format);
+bool pattern_case(const BinaryFormat& format, std::uint64_t case_number, FormatValue& out);
+
 // A random decimal text of 1 to 40 significant digits, in one of four forms (0.ddd e x, ddd e x,
 // d.dd E x, plain), whose leading digit has a decimal exponent drawn evenly from a range a little
 // wider than the format's, from below half the smallest subnormal to beyond the overflow

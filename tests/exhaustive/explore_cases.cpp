@@ -1,5 +1,6 @@
 // The explorer in binary16, bfloat16, binary32, binary64 and binary128 against MPFR and GMP: values
-// of every binade and the extremes (exact value, shortest text, neighbours, ulp), and typed decimal
+// of every binade and the extremes, or every bit pattern of the 16-bit formats (exact value,
+// shortest text, neighbours, ulp), and typed decimal
 // texts (their exact value, the value stored, the error in its three forms and the rounding with
 // its candidates): random texts over the whole range, texts at and next to midpoints, and the edges
 // of overflow and underflow. Case numbers pick the cases, so that any range can be run and resumed.
@@ -49,6 +50,15 @@ Generator generator_named(const std::string& name, const ExploreFormat& format,
               check_value(format, n, x, c);
             }};
   }
+  if (name == "patterns") {
+    if (f.storage_bits() > 32)
+      throw std::invalid_argument("patterns: a format of 32 bits or fewer");
+    return {pattern_pass(f), [format](std::uint64_t n, Checker& c) {
+              const FormatRange range(format.format);
+              FormatValue x(format.format);
+              if (pattern_case(format.format, n, x)) check_value(format, n, x, c);
+            }};
+  }
   if (name == "typed") {
     // One pass: as many texts as the values' pass has values.
     return {value_pass(f), [format](std::uint64_t n, Checker& c) {
@@ -74,9 +84,11 @@ Generator generator_named(const std::string& name, const ExploreFormat& format,
 void print_usage() {
   std::fprintf(stderr,
                "usage: explore_cases --format binary16|bfloat16|binary32|binary64|binary128\n"
-               "       --generator values|typed|midpoints|thresholds [options]\n"
+               "       --generator values|patterns|typed|midpoints|thresholds [options]\n"
                "The default count runs the generator once over every binade (values: every kind\n"
-               "and sign too; midpoints: every kind; thresholds: every case once).\n%sChecks:",
+               "and sign too; midpoints: every kind; thresholds: every case once; patterns, for\n"
+               "the formats of 32 bits or fewer: every bit pattern but the infinities and NaNs).\n"
+               "%sChecks:",
                std::string(campaign_usage()).c_str());
   for (std::string_view name : explore_case_check_names) {
     std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
