@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "dialogue/key_wait.h"
+#include "dialogue/console.h"
 #include "dialogue/run_dialogue.h"
 #include "text/fatal_io_error.h"
 

@@ -1,5 +1,5 @@
 // The three functions through which the tool's console reaches the page's terminal in a browser
-// (src/dialogue/key_wait_web.cpp declares them). The page passes an object `reprConsole` to the
+// (src/dialogue/console_web.cpp declares them). The page passes an object `reprConsole` to the
 // module factory:
 //   read(capacity)  -> Promise<Uint8Array>  typed input, at most `capacity` bytes; empty at its end
 //   write(stream, bytes)                     output (1) or error (2) bytes, shown in the terminal

@@ -1,6 +1,6 @@
 // The console on POSIX systems: the final key wait on the controlling terminal.
 
-#include "dialogue/key_wait.h"
+#include "dialogue/console.h"
 
 #include <fcntl.h>
 #include <poll.h>

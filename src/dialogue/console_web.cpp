@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "dialogue/key_wait.h"
+#include "dialogue/console.h"
 #include "numeric/bit_cast.h"
 
 extern "C" {

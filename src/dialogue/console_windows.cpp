@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
+#include "dialogue/console.h"
 #include "dialogue/console_key_event.h"
-#include "dialogue/key_wait.h"
 
 namespace repr {
 

@@ -9,7 +9,4 @@ namespace repr {
 // Emin in the report file; each pair of lines followed by an empty line.
 void print_limits_banner(RealKind kind, Outputs outputs);
 
-// The legend of the names used in the value reports, report file only.
-void print_legend(RealKind kind, Destination& report);
-
 }  // namespace repr

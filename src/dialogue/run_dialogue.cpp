@@ -3,8 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "dialogue/console.h"
 #include "dialogue/enter_value.h"
-#include "dialogue/key_wait.h"
+#include "dialogue/legend.h"
 #include "dialogue/limits_banner.h"
 #include "representation/represent_value.h"
 #include "text/fatal_io_error.h"
@@ -116,10 +117,6 @@ void run_dialogue(std::FILE* console_in, std::FILE* console_out,
   console.flush();
   report->close();
   wait_for_key();
-}
-
-void run_dialogue() {
-  run_dialogue(stdin, stdout, wait_for_key_press);
 }
 
 }  // namespace repr

@@ -175,8 +175,8 @@ BigUint BigUint::power_of_10(std::uint32_t n) {
 }
 
 BigUint BigUint::from_decimal(std::string_view digits) {
-  constexpr std::size_t chunk = 19;
-  constexpr Limb chunk_scale = 10'000'000'000'000'000'000u;
+  constexpr std::size_t chunk = limb::decimal_digits_per_limb;
+  constexpr Limb chunk_scale = limb::decimal_limb_base;
   BigUint result;
   std::size_t position = 0;
   std::size_t first = digits.size() % chunk;
@@ -350,7 +350,7 @@ void append_split(const BigUint& x, std::size_t width, const std::vector<BigUint
     append_padded(x, width, out);
     return;
   }
-  const std::size_t low_width = std::size_t{19} << level;
+  const std::size_t low_width = std::size_t{limb::decimal_digits_per_limb} << level;
   if (compare(x, powers[level]) < 0) {
     append_split(x, width, powers, level - 1, out);
     return;
@@ -369,7 +369,7 @@ std::string BigUint::to_decimal() const {
     append_padded(*this, 0, out);
     return out;
   }
-  std::vector<BigUint> powers{BigUint(10'000'000'000'000'000'000u)};  // 10^(19 2^level)
+  std::vector<BigUint> powers{BigUint(limb::decimal_limb_base)};  // 10^(19 2^level)
   while (compare(powers.back(), *this) <= 0) powers.push_back(powers.back().squared());
   append_split(*this, 0, powers, powers.size() - 2, out);
   return out;

@@ -17,6 +17,7 @@ namespace repr {
 // powers.
 inline constexpr int floor_log10_pow2_limit = 17000;
 constexpr int floor_log10_pow2(int n) {
+  REPR_ASSERT(n >= -floor_log10_pow2_limit && n <= floor_log10_pow2_limit);
   return static_cast<int>((static_cast<std::int64_t>(n) * 330985980541) >> 40);
 }
 

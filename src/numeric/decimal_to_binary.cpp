@@ -37,9 +37,10 @@ ShortInt leading_integer(std::string_view digits) {
     for (char c : part) value = value * 10 + static_cast<Limb>(c - '0');
     return value;
   };
-  ShortInt x{{parse(digits.substr(0, 19)), 0}, 1, 0};
-  if (digits.size() > 19) {
-    const std::string_view rest = digits.substr(19);
+  constexpr std::size_t first_limb = limb::decimal_digits_per_limb;
+  ShortInt x{{parse(digits.substr(0, first_limb)), 0}, 1, 0};
+  if (digits.size() > first_limb) {
+    const std::string_view rest = digits.substr(first_limb);
     Limb multiplier = 1;
     for (std::size_t i = 0; i < rest.size(); ++i) multiplier *= 10;
     Limb high;

@@ -10,6 +10,14 @@ namespace repr::limb {
 // One digit of a multi-precision integer in base 2^64.
 using Limb = std::uint64_t;
 
+// The most decimal digits that always fit one limb, and the power of ten they fill: 10^19 < 2^64 <
+// 10^20, so any 19 digits make one limb and 20 may not. Every conversion between limbs and decimal
+// digits, and the short conversions' limit on significant digits, take them from here.
+inline constexpr int decimal_digits_per_limb = 19;
+inline constexpr Limb decimal_limb_base = 10'000'000'000'000'000'000u;
+static_assert(decimal_limb_base / 1'000'000'000'000'000'000u == 10 &&
+              decimal_limb_base > ~Limb{0} / 10);
+
 // The one wide multiply and the one wide division of the project, below every big integer and the
 // binary128 arithmetic. Where the compiler has a 128-bit integer type they use it; the portable
 // versions, written with 64-bit arithmetic only, serve every other compiler, and the CMake option

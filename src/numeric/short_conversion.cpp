@@ -42,8 +42,10 @@ namespace {
 
 using limb::Limb;
 
-constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
-  std::array<std::uint64_t, 20> powers{};
+// 10^0 to 10^19: every power of ten that fits one word.
+constexpr std::size_t word_powers_of_ten = limb::decimal_digits_per_limb + 1;
+constexpr std::array<std::uint64_t, word_powers_of_ten> powers_of_ten = [] {
+  std::array<std::uint64_t, word_powers_of_ten> powers{};
   std::uint64_t power = 1;
   for (std::uint64_t& entry : powers) {
     entry = power;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "numeric/decimal_conversion.h"
+#include "numeric/limb_arith.h"
 
 namespace repr {
 
@@ -12,7 +13,7 @@ namespace repr {
 // values. Their results are those of the general functions, correctly rounded to nearest, ties to
 // even; they only spare the digit strings and, for binary32 and binary64 values, the wide
 // arithmetic of the general path.
-inline constexpr int max_short_digits = 19;
+inline constexpr int max_short_digits = limb::decimal_digits_per_limb;
 
 // A value rounded to `count` significant digits as one integer: 10^(count-1) <= digits < 10^count
 // and magnitude ~= digits * 10^(exponent - count), the exponent of to_significant_digits. Zero

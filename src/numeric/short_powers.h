@@ -4,6 +4,7 @@
 
 #include "numeric/binary_format.h"
 #include "numeric/decimal_powers.h"
+#include "numeric/limb_arith.h"
 
 namespace repr {
 
@@ -40,7 +41,7 @@ namespace short_range {
 //   smallest subnormal 2^-1075 when 19 + q <= floor_log10_pow2(-1075), and at least 10^q, above
 //   the largest finite value when q > floor_log10_pow2(1024): neither needs a power of ten, and
 //   the general path gives their zero or overflow.
-constexpr int max_digits = 19;
+constexpr int max_digits = limb::decimal_digits_per_limb;
 constexpr int lowest_estimate = floor_log10_pow2(binary64_format.subnormal_exponent()) + 1;
 constexpr int highest_estimate = floor_log10_pow2(binary64_format.max_exponent) + 1;
 constexpr int min_to_decimal = 1 - highest_estimate;

@@ -59,10 +59,6 @@ constexpr Uint128 operator|(Uint128 a, Uint128 b) {
   return {a.high | b.high, a.low | b.low};
 }
 
-constexpr Uint128 operator~(Uint128 a) {
-  return {~a.high, ~a.low};
-}
-
 constexpr Uint128 add(Uint128 a, Uint128 b) {
   const std::uint64_t low = a.low + b.low;
   return {a.high + b.high + (low < a.low ? 1 : 0), low};

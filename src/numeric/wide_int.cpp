@@ -123,7 +123,9 @@ WideInt power_of_ten(int n) {
   WideInt power;
   power.limbs[0] = 1;
   power.size = 1;
-  for (; n >= 19; n -= 19) multiply_small(power, 10'000'000'000'000'000'000u);
+  for (; n >= limb::decimal_digits_per_limb; n -= limb::decimal_digits_per_limb) {
+    multiply_small(power, limb::decimal_limb_base);
+  }
   Limb rest = 1;
   for (; n > 0; --n) rest *= 10;
   multiply_small(power, rest);

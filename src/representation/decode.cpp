@@ -3,12 +3,13 @@
 // numerals. That is on purpose: the report shows the student the bits, and every quantity it
 // decodes comes from those very characters, as the student would compute it by hand.
 
+#include "representation/decode.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
-#include "representation/represent_value.h"
 #include "text/format_io.h"
 #include "text/free_form.h"
 

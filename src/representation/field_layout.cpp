@@ -1,6 +1,7 @@
 #include "representation/field_layout.h"
 
 #include "numeric/assert.h"
+#include "text/characters.h"
 
 namespace repr {
 
@@ -24,15 +25,11 @@ const FieldLayout& field_layout(RealKind kind) {
 }
 
 std::int32_t digit_count(std::int32_t n) {
-  // Work on the magnitude as unsigned so that the most negative value is exact.
-  std::uint32_t magnitude =
+  // Work on the magnitude as unsigned so that the most negative value is exact; zero has a digit.
+  const std::uint32_t magnitude =
       n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
-  std::int32_t count = n < 0 ? 2 : 1;
-  while (magnitude >= 10) {
-    magnitude /= 10;
-    ++count;
-  }
-  return count;
+  const int digits = decimal_digit_count(magnitude);
+  return (n < 0 ? 1 : 0) + (digits > 0 ? digits : 1);
 }
 
 }  // namespace repr

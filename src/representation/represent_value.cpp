@@ -1,6 +1,7 @@
 #include "representation/represent_value.h"
 
 #include "numeric/assert.h"
+#include "representation/decode.h"
 #include "text/format_io.h"
 #include "text/free_form.h"
 

@@ -40,7 +40,6 @@ class StreamOutput : public Destination {
   void flush();
   // Flushes and closes an owned file, reporting a failure; the destructor closes silently.
   void close();
-  const std::string& name() const { return name_; }
 
  protected:
   void write(std::string_view chars) override;

@@ -121,6 +121,10 @@ class BasicFieldText {
   int size_ = 0;
 };
 
+// Fields up to this width are laid out in an array on the stack, wider ones in the field's own
+// string. Every real field the dialogue writes fits (the widest, the free-form binary128 field, has
+// 43 columns: free_form.cpp); the DirectField cases of tests/text/render_real_test.cpp write texts
+// of exactly 64 and 65 columns on either side of the switch.
 inline constexpr int narrow_field_columns = 64;
 using NarrowFieldText = BasicFieldText<std::array<char, narrow_field_columns>>;
 using WideFieldText = BasicFieldText<std::string>;
@@ -137,13 +141,6 @@ std::string write_field(int w, int length, int trailing_blanks, Write write) {
   WideFieldText text(w, length, trailing_blanks);
   write(text);
   return text.take_field();
-}
-
-// The count of decimal digits of a value, 0 for 0.
-inline int decimal_digit_count(std::uint64_t value) {
-  int count = 0;
-  for (; value >= 100; value /= 100) count += 2;
-  return count + (value >= 10 ? 2 : value > 0 ? 1 : 0);
 }
 
 }  // namespace repr

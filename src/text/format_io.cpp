@@ -1,6 +1,7 @@
 #include "text/format_io.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -311,13 +312,22 @@ class ReadStatement {
     }
   }
 
+  // B without a width takes one column more than its target has bits: 33 for a 32-bit integer,
+  // 65 for a 64-bit one, never fewer than the internal texts it reads.
+  static constexpr std::size_t default_bits_width(int target_bits) {
+    return static_cast<std::size_t>(target_bits) + 1;
+  }
+
   void fill_bits(const EditDescriptor& descriptor, const ReadTarget& target) {
+    constexpr int narrow_bits = std::numeric_limits<std::uint32_t>::digits;
+    constexpr int wide_bits = std::numeric_limits<std::uint64_t>::digits;
+    static_assert(default_bits_width(narrow_bits) == 33 && default_bits_width(wide_bits) == 65);
     if (auto* const* narrow = std::get_if<std::int32_t*>(&target)) {
-      const std::size_t w = width_or(descriptor, 33);
-      **narrow = static_cast<std::int32_t>(read_bits(take_field(w), 32, source_name_));
+      const std::size_t w = width_or(descriptor, default_bits_width(narrow_bits));
+      **narrow = static_cast<std::int32_t>(read_bits(take_field(w), narrow_bits, source_name_));
     } else if (auto* const* wide = std::get_if<std::int64_t*>(&target)) {
-      const std::size_t w = width_or(descriptor, 65);
-      **wide = read_bits(take_field(w), 64, source_name_);
+      const std::size_t w = width_or(descriptor, default_bits_width(wide_bits));
+      **wide = read_bits(take_field(w), wide_bits, source_name_);
     } else {
       format_error("a B descriptor met a target that is not an integer");
     }

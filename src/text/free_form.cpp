@@ -8,6 +8,7 @@
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
 #include "numeric/short_conversion.h"
+#include "text/characters.h"
 #include "text/fatal_io_error.h"
 #include "text/field_text.h"
 #include "text/fields.h"
@@ -22,9 +23,6 @@ namespace {
 // Skipped before a value; a carriage return inside a line is an ordinary character of a value.
 bool skipped_before_value(int c) {
   return c == ' ' || c == '\t' || c == '\r' || c == CharSource::end_of_line;
-}
-bool is_digit(int c) {
-  return c >= '0' && c <= '9';
 }
 bool ends_value(int c) {
   return c == ' ' || c == '\t' || c == ',' || c == '/' || c == CharSource::end_of_line ||
@@ -191,17 +189,33 @@ int read_status(CharSource& source, const ReadTarget& target) {
 
 // ---- Writing ----------------------------------------------------------------------------------
 
-// The general layout of a kind: field width, significant digits and exponent digits.
+// The general layout of a kind, 1P,Gw.dEe: field width, significant digits and exponent digits.
 struct GeneralLayout {
   int w;
   int d;
   int e;
 };
 
+// e is the digit count of the format's largest decimal exponent (38, 308 and 4932 for the three
+// kinds), and w = d + e + 6: the E form's 0, point, d digits, letter, exponent sign and e digits,
+// with a column for the value's sign and one blank. d (7, 15 and 33) is the dialogue's choice; the
+// golden sessions (tests/e2e/golden/) pin the three layouts column by column.
+constexpr GeneralLayout general_layout_of(const BinaryFormat& format, int d) {
+  const int e =
+      decimal_digit_count(static_cast<std::uint64_t>(floor_log10_pow2(format.max_exponent + 1)));
+  return {d + e + 6, d, e};
+}
+constexpr GeneralLayout binary32_layout = general_layout_of(binary32_format, 7);
+constexpr GeneralLayout binary64_layout = general_layout_of(binary64_format, 15);
+constexpr GeneralLayout binary128_layout = general_layout_of(binary128_format, 33);
+static_assert(binary32_layout.w == 15 && binary32_layout.e == 2);
+static_assert(binary64_layout.w == 24 && binary64_layout.e == 3);
+static_assert(binary128_layout.w == 43 && binary128_layout.e == 4);
+
 GeneralLayout general_layout(const RealValue& value) {
-  if (std::holds_alternative<float>(value)) return {15, 7, 2};
-  if (std::holds_alternative<double>(value)) return {24, 15, 3};
-  return {43, 33, 4};
+  if (std::holds_alternative<float>(value)) return binary32_layout;
+  if (std::holds_alternative<double>(value)) return binary64_layout;
+  return binary128_layout;
 }
 
 // Fixed form of the general layout: the d significant digits (an integer, or characters when

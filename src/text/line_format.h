@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
+
+#include "text/characters.h"
 
 namespace repr {
 
@@ -46,6 +49,12 @@ struct EditDescriptor {
 
 inline constexpr std::size_t max_format_items = 32;
 
+// The largest number a format may write: far beyond any width the tool's formats use (128, the
+// binary128 bit string), and small enough that the parser's value * 10 + digit, and the sums of a
+// few widths and counts that a statement makes, stay far inside an int.
+inline constexpr int max_format_parameter = 100000;
+static_assert(max_format_parameter <= (std::numeric_limits<int>::max() - 9) / 10 / 1000);
+
 struct LineFormat {
   std::array<EditDescriptor, max_format_items> items{};
   std::size_t count = 0;
@@ -85,15 +94,11 @@ class Parser {
     skip_blanks();
     return pos_ < text_.size() ? text_[pos_] : '\0';
   }
-  constexpr char peek_upper() {
-    const char c = peek();
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  constexpr char peek_upper() { return upper(peek()); }
   constexpr void expect(char c) {
     if (peek() != c) fail("unexpected character in line format");
     ++pos_;
   }
-  static constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
   // Braces with the same name share one value; empty braces always take a value of their own.
   constexpr int braced_index(std::string_view name) {
@@ -127,7 +132,7 @@ class Parser {
       param.present = true;
       while (pos_ < text_.size() && is_digit(text_[pos_])) {
         param.value = param.value * 10 + (text_[pos_++] - '0');
-        if (param.value > 100000) fail("parameter too large in line format");
+        if (param.value > max_format_parameter) fail("parameter too large in line format");
       }
     } else if (required) {
       fail("missing parameter in line format");

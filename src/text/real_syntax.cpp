@@ -8,17 +8,12 @@
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
 #include "numeric/short_conversion.h"
+#include "text/characters.h"
 
 namespace repr {
 
 namespace {
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 unsigned digit_value(char digit) {
   return static_cast<unsigned>(digit - '0');
 }

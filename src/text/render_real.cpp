@@ -8,6 +8,7 @@
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
 #include "numeric/short_conversion.h"
+#include "text/characters.h"
 #include "text/field_text.h"
 #include "text/fields.h"
 
