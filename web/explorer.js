@@ -20,7 +20,8 @@
     loading: 'Loading the explorer…',
     format: 'Format',
     entry: 'Value or bits',
-    entryHint: 'A value such as 0.1, -2.5e-3, 1d300, inf or nan, or bits: 0x and hexadecimal digits.',
+    entryHint:
+      'A value such as 0.1, -2.5e-3, 1d300, inf or nan, or bits: 0x and hexadecimal digits.',
     explore: 'Explore',
     fromSession: (kind, format) => `From the session: kind ${kind} (${format}), typed `,
     sessionBits:
@@ -80,7 +81,7 @@
     signWords: ['positive', 'negative'],
     yesNo: { true: 'yes', false: 'no' },
     chosenWords: { below: 'the lower neighbour', above: 'the upper neighbour' },
-    pastFormat: (power) => `none: ${power}, past the largest finite value`,
+    pastFormat: (power) => `none (${power} lies past the largest finite value)`,
     showAll: (digits) => `Show all ${digits.toLocaleString('en')} digits`,
     showFewer: 'Fold',
     copy: 'Copy',
@@ -116,10 +117,10 @@
       below: 'lower',
       above: 'upper',
       chosen: 'chosen',
+      overflow: '→ infinity',
       midpoint: 'midpoint',
       typed: 'typed',
       tiedTyped: 'typed = midpoint',
-      past: 'past the format',
       nextDown: 'next down',
       nextUp: 'next up',
       value: 'this value',
@@ -250,6 +251,123 @@
     return { points, moved };
   }
 
+  // The number line of a rounded typed value: its two candidates (0 and 1), their midpoint and
+  // the typed value where it lies; `pastPower` names the upper candidate past the format.
+  function roundingPoints(json, pastPower) {
+    const words = labels.pictureLabels;
+    const { below, above, chosen, tie } = json.candidates;
+    const past = above.hex === null;
+    const points = [
+      { key: 'below', at: 0, label: words.below, chosen: chosen === 'below', mark: words.chosen },
+      { key: 'midpoint', at: 0.5, label: words.midpoint, tick: true },
+      {
+        key: 'above',
+        at: 1,
+        label: past ? pastPower : words.above,
+        chosen: chosen === 'above',
+        mark: json.rounding === 'overflow' ? words.overflow : words.chosen,
+      },
+      {
+        key: 'typed',
+        at: proportion(below.exact, json.typed_exact, above.exact),
+        typed: true,
+        label: tie ? words.tiedTyped : `${words.typed} ${shortened(json.text, 14)}`,
+      },
+    ];
+    const description = labels.pictureDescription(
+      shortened(json.text, 40),
+      below.hex,
+      past ? pastPower : above.hex,
+      labels.chosenWords[chosen],
+    );
+    return { points, description };
+  }
+
+  // The number line of a value with no rounding to show: the value between its neighbours, to
+  // scale; null for an infinity, a NaN or the largest finite value (a neighbour without a value).
+  function neighbourPoints(json) {
+    const words = labels.pictureLabels;
+    const down = json.next_down && json.next_down.exact;
+    const up = json.next_up && json.next_up.exact;
+    if (json.exact === null || !down || !up) return null;
+    const points = [
+      { key: 'next_down', at: 0, label: words.nextDown },
+      { key: 'value', at: proportion(down, json.exact, up), label: words.value, chosen: true },
+      { key: 'next_up', at: 1, label: words.nextUp },
+    ];
+    const { hex, next_down: below, next_up: above } = json;
+    return { points, description: labels.neighboursDescription(hex, below.hex, above.hex) };
+  }
+
+  // The picture's geometry, in the units of its viewBox.
+  const picture = { width: 400, height: 110, margin: 48, lineY: 62 };
+
+  // A label centred on its point, or near an edge of the picture ending or starting there.
+  function pictureLabel(x, y, text) {
+    let anchor = 'middle';
+    if (x < 100) anchor = 'start';
+    else if (x > picture.width - 100) anchor = 'end';
+    const at = { start: Math.max(x - 14, 4), middle: x, end: Math.min(x + 14, picture.width - 4) };
+    return svgElement('text', { x: at[anchor], y, 'text-anchor': anchor }, text);
+  }
+
+  // One point's marks: the typed value a pointer above the line with its label over it, the
+  // midpoint a tick, a value of the format a dot (filled when chosen) with its label below.
+  function pointMarks(point, x, withTyped) {
+    const y = picture.lineY;
+    if (point.typed) {
+      return [
+        svgElement('path', { d: `M ${x - 6} ${y - 22} h 12 l -6 10 z` }),
+        pictureLabel(x, 18, point.label),
+      ];
+    }
+    const label = pictureLabel(x, y + 28, point.label);
+    if (point.tick) return [svgElement('line', { x1: x, y1: y - 10, x2: x, y2: y + 10 }), label];
+    const marks = [svgElement('circle', { cx: x, cy: y, r: 6 }), label];
+    if (point.chosen && withTyped) marks.push(pictureLabel(x, y + 44, point.mark));
+    return marks;
+  }
+
+  // The number line as an SVG element, each point a group with data-point (its key) and data-x.
+  function drawNumberLine(points, description) {
+    const { width, height, margin, lineY } = picture;
+    const low = Math.min(0, ...points.map((point) => point.at));
+    const high = Math.max(1, ...points.map((point) => point.at));
+    const xOf = (at) => margin + ((at - low) / (high - low)) * (width - 2 * margin);
+    const svg = svgElement('svg', {
+      viewBox: `0 0 ${width} ${height}`,
+      role: 'img',
+      'aria-label': description,
+      class: 'number-line',
+    });
+    svg.append(svgElement('line', { x1: 8, y1: lineY, x2: width - 8, y2: lineY, class: 'axis' }));
+    const typed = points.find((point) => point.typed);
+    const chosen = points.find((point) => point.chosen);
+    if (typed && chosen) {
+      // An arrow from the typed value to where it is stored.
+      const from = xOf(typed.at);
+      const to = xOf(chosen.at);
+      svg.append(
+        svgElement('path', {
+          d: `M ${from} ${lineY - 18} Q ${(from + to) / 2} ${lineY - 40} ${to} ${lineY - 9}`,
+          class: 'arrow',
+        }),
+        svgElement('circle', { cx: to, cy: lineY - 9, r: 2.5, class: 'arrow-head' }),
+      );
+    }
+    for (const point of points) {
+      const x = xOf(point.at);
+      const group = svgElement('g', {
+        class: `point point-${point.key}${point.chosen ? ' chosen' : ''}`,
+        'data-point': point.key,
+        'data-x': x.toFixed(1),
+      });
+      group.append(...pointMarks(point, x, Boolean(typed)));
+      svg.append(group);
+    }
+    return svg;
+  }
+
   // The panel: the entry, the message line and the shown exploration.
   class ExplorerPanel {
     constructor(root) {
@@ -267,7 +385,9 @@
 
     build() {
       this.formatSelect = element('select', { id: 'explore-format' });
-      for (const name of formats) this.formatSelect.append(element('option', { value: name }, name));
+      for (const name of formats) {
+        this.formatSelect.append(element('option', { value: name }, name));
+      }
       this.formatSelect.value = 'binary64';
       this.input = element('input', {
         id: 'explore-input',
@@ -403,12 +523,14 @@
       const focused = document.activeElement && document.activeElement.dataset.focusKey;
       this.shown = { format: request.format, json, facts };
       this.say('');
+      // A typed value's rounding comes before the neighbours: it is what the session's student
+      // came to see.
       this.result.replaceChildren(
         this.sourceLine(request),
         this.bitsSection(json, facts),
         this.valueSection(json),
-        this.neighboursSection(json),
         ...(json.text === undefined ? [] : [this.typedSection(json, facts)]),
+        this.neighboursSection(json),
       );
       if (focused) {
         const again = this.result.querySelector(`[data-focus-key="${focused}"]`);
@@ -691,10 +813,13 @@
         this.plainRow(json, 'relative_error'),
         this.longRow(json, 'error_ulps'),
       ];
+      // The picture right under the words that it illustrates.
+      const picture = this.numberLine(json, facts);
       const parts = [
         element('h3', {}, labels.typed),
         this.rows(rows),
         element('p', { class: 'explanation' }, this.explanation(json, facts)),
+        ...(picture ? [picture] : []),
         this.rows(afterExplanation),
       ];
       if (candidates) {
@@ -725,9 +850,7 @@
           ]),
         );
       }
-      const picture = this.numberLine(json, facts);
-      if (picture) parts.push(picture);
-      return element('section', {}, ...parts);
+      return element('section', { class: 'typed' }, ...parts);
     }
 
     // 2^(Emax + 1), where the binade past the largest finite value would start.
@@ -759,120 +882,18 @@
     // The number line: for a rounded value the two candidates, their midpoint and the typed value,
     // the chosen candidate marked; for a value stored exactly, the value between its neighbours.
     numberLine(json, facts) {
-      const words = labels.pictureLabels;
-      const candidates = json.candidates;
-      let points;
-      let description;
-      if (candidates) {
-        const at = proportion(candidates.below.exact, json.typed_exact, candidates.above.exact);
-        const chosen = candidates.chosen;
-        points = [
-          { key: 'below', at: 0, label: words.below, chosen: chosen === 'below' },
-          { key: 'midpoint', at: 0.5, label: words.midpoint, mark: 'tick' },
-          {
-            key: 'above',
-            at: 1,
-            label: candidates.above.hex === null ? words.past : words.above,
-            chosen: chosen === 'above',
-          },
-          {
-            key: 'typed',
-            at,
-            typed: true,
-            label: candidates.tie ? words.tiedTyped : `${words.typed} ${shortened(json.text, 14)}`,
-          },
-        ];
-        description = labels.pictureDescription(
-          shortened(json.text, 40),
-          candidates.below.hex,
-          candidates.above.hex === null ? this.pastPower(facts) : candidates.above.hex,
-          labels.chosenWords[chosen],
-        );
-      } else {
-        const down = json.next_down && json.next_down.exact;
-        const up = json.next_up && json.next_up.exact;
-        if (json.exact === null || !down || !up) return null;
-        points = [
-          { key: 'next_down', at: 0, label: words.nextDown },
-          { key: 'value', at: proportion(down, json.exact, up), label: words.value, chosen: true },
-          { key: 'next_up', at: 1, label: words.nextUp },
-        ];
-        description = labels.neighboursDescription(json.hex, json.next_down.hex, json.next_up.hex);
-      }
-      const { moved } = spreadPoints(points, 0.14);
-      return this.drawNumberLine(points, description, moved);
-    }
-
-    drawNumberLine(points, description, moved) {
-      const width = 400;
-      const margin = 48;
-      const lineY = 62;
-      const low = Math.min(0, ...points.map((point) => point.at));
-      const high = Math.max(1, ...points.map((point) => point.at));
-      const xOf = (at) => margin + ((at - low) / (high - low)) * (width - 2 * margin);
-      const labelX = (x) => Math.min(Math.max(x, margin), width - margin);
-      const svg = svgElement('svg', {
-        viewBox: `0 0 ${width} 110`,
-        role: 'img',
-        'aria-label': description,
-        class: 'number-line',
-      });
-      svg.append(
-        svgElement('line', { x1: 8, y1: lineY, x2: width - 8, y2: lineY, class: 'axis' }),
-      );
-      const typed = points.find((point) => point.typed);
-      const chosen = points.find((point) => point.chosen);
-      if (typed && chosen) {
-        // An arrow from the typed value down to where it is stored.
-        const from = xOf(typed.at);
-        const to = xOf(chosen.at);
-        svg.append(
-          svgElement('path', {
-            d: `M ${from} ${lineY - 18} Q ${(from + to) / 2} ${lineY - 40} ${to} ${lineY - 9}`,
-            class: 'arrow',
-          }),
-          svgElement('circle', { cx: to, cy: lineY - 9, r: 2.5, class: 'arrow-head' }),
-        );
-      }
-      for (const point of points) {
-        const x = xOf(point.at);
-        const group = svgElement('g', {
-          class: `point point-${point.key}${point.chosen ? ' chosen' : ''}`,
-          'data-point': point.key,
-          'data-x': x.toFixed(1),
-        });
-        if (point.typed) {
-          group.append(
-            svgElement('path', { d: `M ${x - 6} ${lineY - 22} h 12 l -6 10 z` }),
-            svgElement('text', { x: labelX(x), y: 18, 'text-anchor': 'middle' }, point.label),
-          );
-        } else if (point.mark === 'tick') {
-          group.append(
-            svgElement('line', { x1: x, y1: lineY - 10, x2: x, y2: lineY + 10 }),
-            svgElement('text', { x: labelX(x), y: lineY + 28, 'text-anchor': 'middle' }, point.label),
-          );
-        } else {
-          group.append(
-            svgElement('circle', { cx: x, cy: lineY, r: 6 }),
-            svgElement('text', { x: labelX(x), y: lineY + 28, 'text-anchor': 'middle' }, point.label),
-          );
-          if (point.chosen && typed) {
-            group.append(
-              svgElement('text', { x: labelX(x), y: lineY + 44, 'text-anchor': 'middle' }, labels.pictureLabels.chosen),
-            );
-          }
-        }
-        svg.append(group);
-      }
+      const line = json.candidates
+        ? roundingPoints(json, this.pastPower(facts))
+        : neighbourPoints(json);
+      if (!line) return null;
+      const { moved } = spreadPoints(line.points, 0.14);
+      const scale = moved ? labels.pictureNotToScale : labels.pictureToScale;
+      const caption = `${labels.picture}. ${scale}`;
       return element(
         'figure',
         {},
-        svg,
-        element(
-          'figcaption',
-          { class: 'hint' },
-          `${labels.picture}. ${moved ? labels.pictureNotToScale : labels.pictureToScale}`,
-        ),
+        drawNumberLine(line.points, line.description),
+        element('figcaption', { class: 'hint' }, caption),
       );
     }
 

@@ -1,0 +1,651 @@
+// The explorer panel in headless Chromium, checked against the command-line explorer.
+//
+//   node tests/e2e/browser_explorer.mjs --site build-web/site --explore build/repr-explore
+//        [--screenshots DIR]
+//
+// Every quantity the panel shows carries data-field (its key in repr-explore --json, nested keys
+// joined by dots) and holds the whole value; each check compares all of them with what
+// repr-explore --json gives for the same format and input: the panel following a typed session,
+// a shown value whose text does not give its bits, bits toggled by mouse and keyboard, the
+// neighbour buttons, addresses that name a value, the number line, long values folded and copied,
+// and the one-file page. Hostile addresses and entries must get a message and nothing else, and no
+// page may break its Content-Security-Policy. The time the page takes for the longest exploration
+// (the smallest binary128 subnormal) is measured and printed, not checked.
+// Needs web/node_modules (playwright-core) and Chromium at /usr/bin/chromium.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { launchChromium, parseArguments, serve, waitingFor } from './browser_support.mjs';
+
+const options = parseArguments({
+  site: 'build-web/site',
+  explore: 'build/repr-explore',
+  screenshots: null,
+});
+const kindFormats = { 4: 'binary32', 8: 'binary64', 16: 'binary128' };
+const smallestBinary128 = `0x${'0'.repeat(31)}1`;
+
+// repr-explore --json for one input: the reference of every comparison.
+function reference(format, input) {
+  const run = spawnSync(options.explore, ['--json', '--format', format, '--', input]);
+  if (run.status !== 0) {
+    throw new Error(`repr-explore ${format} ${input}: status ${run.status}: ${run.stderr}`);
+  }
+  return JSON.parse(run.stdout.toString('utf8'));
+}
+
+// The leaves of an exploration: dotted key -> text of the value, or null where there is none.
+function leaves(json, prefix = '', into = new Map()) {
+  for (const [key, value] of Object.entries(json)) {
+    const dotted = prefix + key;
+    if (value !== null && typeof value === 'object') leaves(value, `${dotted}.`, into);
+    else into.set(dotted, value === null ? null : String(value));
+  }
+  return into;
+}
+
+// What the panel shows: [key, whole value] for every element with data-field in the result.
+const shownFields = (page) =>
+  page.$$eval('#explore-result [data-field]', (elements) =>
+    elements.map((e) => [e.dataset.field, e.dataset.value ?? e.textContent]));
+
+// The differences between the panel's quantities and the reference's, each after `where`.
+async function compareWithReference(page, json, where = '') {
+  const expected = leaves(json);
+  const faults = [];
+  const shownKeys = new Set();
+  for (const [key, value] of await shownFields(page)) {
+    if (key.startsWith('session.')) continue;
+    shownKeys.add(key);
+    const wanted = expected.get(key);
+    if (wanted === undefined) faults.push(`${key} is shown, and repr-explore has no such key`);
+    else if (wanted === null) faults.push(`${key} is shown as ${value}, expected none`);
+    else if (value !== wanted) {
+      faults.push(`${key}: shown ${value.slice(0, 80)}, expected ${wanted.slice(0, 80)}`);
+    }
+  }
+  for (const [key, value] of expected) {
+    if (value !== null && !shownKeys.has(key)) faults.push(`${key} (${value.slice(0, 40)}) hidden`);
+  }
+  return faults.map((fault) => where + fault);
+}
+
+const renders = (page) => page.evaluate(() => window.reprExplorer.renders);
+const waitForRender = (page, before) =>
+  page.waitForFunction((n) => window.reprExplorer.renders > n, before, { timeout: 20000 });
+const hashOf = (format, key, input) => `#${new URLSearchParams({ format, [key]: input })}`;
+const addressOf = (page) => page.evaluate(() => decodeURIComponent(window.location.hash));
+
+async function expectAddress(page, format, key, input, faults) {
+  const address = await page.evaluate(() => window.location.hash);
+  if (address !== hashOf(format, key, input)) {
+    faults.push(`address ${address.slice(0, 80)}, expected ${hashOf(format, key, input)}`);
+  }
+}
+
+// Explores `input` in `format` through the panel's own entry, as a user does.
+async function enter(page, format, input) {
+  await page.waitForFunction(() => window.reprExplorer.ready, null, { timeout: 20000 });
+  const before = await renders(page);
+  await page.fill('#explore-input', input);
+  await page.selectOption('#explore-format', format);
+  await page.click('.explore-entry button[type=submit]');
+  await waitForRender(page, before);
+}
+
+async function message(page) {
+  return page.textContent('#explore-message');
+}
+
+// --- the checks; each returns its faults ---
+
+// Sessions typed into the terminal: each value the dialogue shows is the panel's, explored from
+// its text in the kind's format, and the address names it.
+const followedSessions = [
+  { kind: 8, values: ['0.1', '-2.5e-3', '1d300', '4.9e-324'] },
+  { kind: 4, values: ['1e-45', 'NaN', '-inf', '3.4028235e38'] },
+  { kind: 16, values: ['1e-4940', '0.1', '+NaN'] },
+];
+
+async function followsTheSession(page) {
+  const faults = [];
+  let first = true;
+  for (const session of followedSessions) {
+    const format = kindFormats[session.kind];
+    if (!first) await page.click('#new-session');
+    first = false;
+    await page.click('#terminal');
+    for (const answer of [String(session.kind), '']) {
+      await waitingFor(page, 'line');
+      await page.keyboard.type(answer);
+      await page.keyboard.press('Enter');
+    }
+    for (const [index, value] of session.values.entries()) {
+      await waitingFor(page, 'line');
+      const before = await renders(page);
+      await page.keyboard.type(value);
+      await page.keyboard.press('Enter');
+      await waitForRender(page, before);
+      const where = `kind ${session.kind}, ${value}: `;
+      const text = await page.textContent('[data-field="session.text"]');
+      if (text !== value) faults.push(`${where}the panel shows the typed text ${text}`);
+      faults.push(...(await compareWithReference(page, reference(format, value), where)));
+      await expectAddress(page, format, 'value', value, faults);
+      await waitingFor(page, 'line');
+      await page.keyboard.type(index + 1 < session.values.length ? 'y' : 'n');
+      await page.keyboard.press('Enter');
+    }
+    await waitingFor(page, 'key');
+    await page.keyboard.press('x');
+    await page.waitForFunction(() => window.reprPage.ended);
+  }
+  return faults;
+}
+
+// Values shown by the dialogue whose text, as the explorer reads it, does not give the stored
+// bits: the panel explores the bits, and still says what was typed.
+const shownFromBits = [
+  { kind: 8, text: '1*', hex: '0x3fb999999999999a' },
+  { kind: 4, text: '0.2', hex: '0x3dcccccd' },
+  { kind: 16, text: '', hex: '0x3fff0000000000000000000000000000' },
+];
+
+async function fromBits(page) {
+  const faults = [];
+  for (const shown of shownFromBits) {
+    const before = await renders(page);
+    await page.evaluate((detail) => {
+      const padded = { ...detail, text: detail.text.padEnd(20) };
+      document.dispatchEvent(new CustomEvent('repr-value-shown', { detail: padded }));
+    }, shown);
+    await waitForRender(page, before);
+    const where = `${shown.text || 'blank'} with ${shown.hex}: `;
+    const format = kindFormats[shown.kind];
+    faults.push(...(await compareWithReference(page, reference(format, shown.hex), where)));
+    const text = await page.textContent('[data-field="session.text"]');
+    if (text !== shown.text) faults.push(`${where}the typed text is shown as ${text}`);
+    await expectAddress(page, format, 'bits', shown.hex, faults);
+  }
+  return faults;
+}
+
+// Bits toggled, with the mouse and with Tab and Space: each toggle flips exactly that bit.
+const toggles = [
+  { how: 'click', bit: 31 },
+  { how: 'click', bit: 23 },
+  { how: 'click', bit: 0 },
+  // From the entry, Tab reaches the Explore button, then the first bit.
+  { how: 'keys', from: '#explore-input', keys: ['Tab', 'Tab'], bit: 31 },
+  { how: 'keys', keys: ['Tab'], bit: 30 },
+  { how: 'keys', keys: ['ArrowRight', 'ArrowRight'], bit: 28 },
+];
+
+async function togglesBits(page) {
+  const faults = [];
+  const format = 'binary32';
+  await enter(page, format, '1');
+  let bits = BigInt(reference(format, '1').hex);
+  for (const toggle of toggles) {
+    const before = await renders(page);
+    if (toggle.how === 'click') {
+      await page.click(`[data-bit="${toggle.bit}"]`);
+    } else {
+      if (toggle.from) await page.focus(toggle.from);
+      for (const key of toggle.keys) await page.keyboard.press(key);
+      const focused = await page.evaluate(() => document.activeElement.dataset.bit);
+      if (focused !== String(toggle.bit)) faults.push(`focus on bit ${focused}, not ${toggle.bit}`);
+      await page.keyboard.press('Space');
+    }
+    await waitForRender(page, before);
+    bits ^= 1n << BigInt(toggle.bit);
+    const hex = `0x${bits.toString(16).padStart(8, '0')}`;
+    const where = `bit ${toggle.bit} (${toggle.how}): `;
+    faults.push(...(await compareWithReference(page, reference(format, hex), where)));
+    await expectAddress(page, format, 'bits', hex, faults);
+    // The toggled bit keeps the focus, with an outline to show it.
+    const focus = await page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      return { bit: e.dataset.bit, outline: style.outlineStyle, width: style.outlineWidth };
+    });
+    if (toggle.how === 'keys' && focus.bit !== String(toggle.bit)) {
+      faults.push(`${where}the focus moved to ${focus.bit}`);
+    }
+    if (toggle.how === 'keys' && (focus.outline === 'none' || focus.width === '0px')) {
+      faults.push(`${where}the focused bit shows no outline`);
+    }
+  }
+  return faults;
+}
+
+// The neighbour buttons: each step shows what repr-explore gave as that neighbour; at the ends
+// of the format the step that would stay in place is disabled.
+const walks = [
+  { format: 'binary32', input: '1', steps: ['up', 'down', 'down'] },
+  { format: 'binary16', input: '0x7bff', steps: ['up'], disabled: ['up'] },
+  { format: 'binary64', input: '0', steps: ['down', 'up', 'up'] },
+  { format: 'binary128', input: 'nan', steps: [], disabled: ['up', 'down'] },
+];
+
+async function stepsToNeighbours(page) {
+  const faults = [];
+  for (const walk of walks) {
+    await enter(page, walk.format, walk.input);
+    let json = reference(walk.format, walk.input);
+    for (const step of walk.steps) {
+      const hex = json[`next_${step}`].hex;
+      const before = await renders(page);
+      await page.click(`.step-${step}`);
+      await waitForRender(page, before);
+      json = reference(walk.format, hex);
+      const where = `${walk.format} ${walk.input}, next ${step} to ${hex}: `;
+      faults.push(...(await compareWithReference(page, json, where)));
+    }
+    for (const step of ['up', 'down']) {
+      const disabled = await page.isDisabled(`.step-${step}`);
+      if (disabled !== (walk.disabled || []).includes(step)) {
+        faults.push(`${walk.format} ${walk.input}: next ${step} ${disabled ? '' : 'not '}disabled`);
+      }
+    }
+  }
+  return faults;
+}
+
+// Addresses that name a value open the page with it in the panel, the session started as usual;
+// a changed address is followed.
+const addresses = [
+  { hash: '#format=binary32&value=0.1', format: 'binary32', input: '0.1' },
+  {
+    hash: '#format=binary128&bits=0x3ffb999999999999999999999999999a',
+    format: 'binary128',
+    input: '0x3ffb999999999999999999999999999a',
+  },
+  { hash: '#format=bfloat16&value=-2.5e-3', format: 'bfloat16', input: '-2.5e-3' },
+  { hash: '#value=%2B1e-310', format: 'binary64', input: '+1e-310' },
+];
+
+async function opensAddresses(context, address) {
+  const faults = [];
+  const page = await context.newPage();
+  for (const [index, named] of addresses.entries()) {
+    if (index === 0) {
+      await page.goto(address + named.hash);
+      await waitingFor(page, 'line');
+    } else {
+      const before = await renders(page);
+      await page.evaluate((hash) => {
+        window.location.hash = hash;
+      }, named.hash);
+      await waitForRender(page, before);
+    }
+    await page.waitForFunction(() => window.reprExplorer.renders > 0);
+    const json = reference(named.format, named.input);
+    faults.push(...(await compareWithReference(page, json, `${named.hash}: `)));
+  }
+  await page.close();
+  return faults;
+}
+
+// Hostile addresses and entries: a message in the panel, nothing explored, no element or script
+// made from them.
+const markup = '<img src=x onerror="window.hostile=1">';
+const hostileAddresses = [
+  { hash: `#format=binary64&value=${markup}`, message: /not a value/ },
+  {
+    hash: `#format=binary64&value=${encodeURIComponent('<script>window.hostile=1</script>')}`,
+    message: /not a value/,
+  },
+  { hash: '#format=<svg onload="window.hostile=1">', message: /names no format/ },
+  {
+    hash: `#format=binary64&value=${'1'.repeat(1000000)}`,
+    message: /1,000,0\d\d characters.*at most 100,000/,
+  },
+  { hash: '#format=binary64&bits=0x12g4', message: /hexadecimal/ },
+  { hash: '#format=binary32&value=1&bits=0x1', message: /both/ },
+  { hash: '#format=binary64&value=1%00', message: /NUL/ },
+];
+const hostileEntries = [
+  { format: 'binary64', input: markup, message: /not a value/ },
+  {
+    format: 'binary64',
+    input: '1'.repeat(1000000),
+    message: /1,000,000 characters.*at most 100,000/,
+  },
+  // Long, yet within the page's limit: it reaches the module through the heap and is refused there.
+  { format: 'binary128', input: '1'.repeat(99999), message: /significant digits/ },
+  { format: 'binary32', input: '0x123456789', message: /at most 8/ },
+  { format: 'binary64', input: '', message: /nothing to explore/ },
+];
+
+// Elements or handlers that a hostile text would have made.
+const injected = (page) =>
+  page.evaluate(() => ({
+    hostile: window.hostile,
+    elements: document.querySelectorAll('img, [onerror], [onload], #explorer script').length,
+  }));
+
+async function checkRefused(page, what, expected, faults) {
+  const shown = await message(page);
+  if (!expected.test(shown)) faults.push(`${what}: message "${shown.slice(0, 120)}"`);
+  const result = await page.$$eval('#explore-result *', (elements) => elements.length);
+  if (result !== 0) faults.push(`${what}: ${result} elements shown beside the message`);
+  const made = await injected(page);
+  if (made.hostile !== undefined || made.elements !== 0) {
+    faults.push(`${what}: injected ${JSON.stringify(made)}`);
+  }
+}
+
+async function refusesHostileInput(context, address) {
+  const faults = [];
+  let dialogs = 0;
+  const newPage = async () => {
+    const page = await context.newPage();
+    page.on('dialog', (dialog) => {
+      dialogs += 1;
+      dialog.dismiss();
+    });
+    return page;
+  };
+  for (const hostile of hostileAddresses) {
+    const page = await newPage();
+    await page.goto(address + hostile.hash);
+    await waitingFor(page, 'line');
+    await page.waitForFunction(() => window.reprExplorer.renders > 0, null, { timeout: 20000 });
+    await checkRefused(page, `address ${hostile.hash.slice(0, 60)}`, hostile.message, faults);
+    await page.close();
+  }
+  const page = await newPage();
+  await page.goto(address);
+  for (const hostile of hostileEntries) {
+    await enter(page, hostile.format, hostile.input);
+    await checkRefused(page, `entry ${hostile.input.slice(0, 60)}`, hostile.message, faults);
+  }
+  await page.close();
+  if (dialogs !== 0) faults.push(`${dialogs} dialogs opened`);
+  return faults;
+}
+
+// The number line of a rounded value: both neighbours, the midpoint and the typed value, apart
+// from each other (the typed value sits on the midpoint in a tie), on the side of the midpoint
+// that the rounding says, the chosen neighbour marked; the rounding explained.
+const roundings = [
+  { format: 'binary64', input: '0.1' },
+  { format: 'binary32', input: '-0.1' },
+  { format: 'binary16', input: '2049' }, // a tie, to the even 2048
+  { format: 'binary16', input: '2051' }, // a tie, to the even 2052
+  { format: 'binary16', input: '65520' }, // overflow
+  { format: 'binary32', input: '1e-50' }, // underflow, right beside zero
+  { format: 'binary64', input: '0.1000000000000000055511151231257827' }, // beside the upper one
+  { format: 'binary128', input: '1e4933' }, // overflow, far past the format
+  { format: 'binary64', input: '0.5', exact: true },
+];
+const explanationWords = {
+  up: /rounds up/,
+  down: /rounds down/,
+  tie: /even/,
+  overflow: /refuses.*infinity/,
+  underflow: /zero/,
+  exact: /exactly/,
+};
+
+async function drawsTheNumberLine(page) {
+  const faults = [];
+  for (const rounded of roundings) {
+    await enter(page, rounded.format, rounded.input);
+    const json = reference(rounded.format, rounded.input);
+    const where = `${rounded.format} ${rounded.input}: `;
+    faults.push(...(await compareWithReference(page, json, where)));
+    const explanation = await page.textContent('.explanation');
+    const roundedToNeighbour = ['up', 'down'].includes(json.rounding);
+    const kind = roundedToNeighbour && json.candidates.tie ? 'tie' : json.rounding;
+    if (!explanationWords[kind].test(explanation)) {
+      faults.push(`${where}explained "${explanation}"`);
+    }
+    const points = await page.$$eval('.number-line [data-point]', (groups) =>
+      Object.fromEntries(groups.map((g) => [g.dataset.point, {
+        x: Number(g.dataset.x),
+        chosen: g.classList.contains('chosen'),
+      }])));
+    if (rounded.exact) {
+      if (!points.value || !points.next_down || !points.next_up) {
+        faults.push(`${where}points ${Object.keys(points)}`);
+      }
+      continue;
+    }
+    const { below, midpoint, above, typed } = points;
+    if (!below || !midpoint || !above || !typed) {
+      faults.push(`${where}points ${Object.keys(points)}`);
+      continue;
+    }
+    const tie = json.candidates.tie;
+    const chosen = json.candidates.chosen;
+    if (!points[chosen].chosen || points[chosen === 'above' ? 'below' : 'above'].chosen) {
+      faults.push(`${where}the chosen neighbour is not the one marked`);
+    }
+    if (tie !== (typed.x === midpoint.x)) {
+      faults.push(`${where}typed at ${typed.x}, midpoint at ${midpoint.x}`);
+    }
+    if (!tie && (typed.x > midpoint.x) !== (chosen === 'above')) {
+      faults.push(`${where}the typed value is drawn on the wrong side of the midpoint`);
+    }
+    const xs = [below.x, midpoint.x, above.x, ...(tie ? [] : [typed.x])].sort((a, b) => a - b);
+    for (let i = 1; i < xs.length; ++i) {
+      if (xs[i] - xs[i - 1] < 20) faults.push(`${where}points ${xs} closer than 20 units`);
+    }
+  }
+  return faults;
+}
+
+// The longest exact value (the smallest binary128 subnormal): folded, shown whole on request,
+// copied whole; and the time the page takes to explore and draw it.
+async function foldsAndCopiesLongValues(page) {
+  const faults = [];
+  const json = reference('binary128', smallestBinary128);
+  await enter(page, 'binary128', smallestBinary128);
+  faults.push(...(await compareWithReference(page, json)));
+  const exact = page.locator('[data-field="exact"]');
+  const folded = await exact.textContent();
+  if (folded.length >= json.exact.length) faults.push('the exact value is not folded');
+  const digits = json.exact.replace(/[^0-9]/g, '').length;
+  const toggle = page.locator('dd', { has: exact }).locator('button[aria-expanded]');
+  const label = await toggle.textContent();
+  if (!label.includes(digits.toLocaleString('en'))) faults.push(`the fold control says "${label}"`);
+  await toggle.click();
+  if ((await exact.textContent()) !== json.exact) faults.push('"show all" shows part of the value');
+  if ((await toggle.getAttribute('aria-expanded')) !== 'true') faults.push('not aria-expanded');
+  await page.locator('dd', { has: exact }).locator('button', { hasText: 'Copy' }).click();
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  if (copied !== json.exact) faults.push(`copied ${copied.length} characters, not the exact value`);
+  return faults;
+}
+
+// Milliseconds from the entry's submission to the panel drawn and laid out, and the module's
+// share of it, for the smallest binary128 subnormal.
+async function measureLongestExploration(page) {
+  await page.selectOption('#explore-format', 'binary128');
+  const times = [];
+  for (let run = 0; run < 7; ++run) {
+    times.push(await page.evaluate((bits) => {
+      document.getElementById('explore-input').value = bits;
+      const started = performance.now();
+      document.querySelector('.explore-entry').requestSubmit();
+      document.getElementById('explorer').getBoundingClientRect();
+      return { total: performance.now() - started, module: window.reprExplorer.timings.module };
+    }, smallestBinary128));
+  }
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const total = median(times.map((t) => t.total));
+  const module = median(times.map((t) => t.module));
+  return `${total.toFixed(1)} ms (median of 7; the module ${module.toFixed(1)} ms of it)`;
+}
+
+// The one-file page opened from disk: the panel works under its own policy.
+async function oneFilePage(context) {
+  const page = await context.newPage();
+  const file = path.join(options.site, 'repr.html');
+  await page.goto(`file://${file}#format=binary128&bits=${smallestBinary128}`);
+  await waitingFor(page, 'line');
+  await page.waitForFunction(() => window.reprExplorer.renders > 0, null, { timeout: 20000 });
+  const faults = await compareWithReference(page, reference('binary128', smallestBinary128));
+  await enter(page, 'binary32', '0.1');
+  faults.push(...(await compareWithReference(page, reference('binary32', '0.1'))));
+  await page.close();
+  return faults;
+}
+
+// Both pages carry a policy that allows their own scripts and WebAssembly only.
+function pagePolicies() {
+  const faults = [];
+  for (const name of ['index.html', 'repr.html']) {
+    const page = fs.readFileSync(path.join(options.site, name), 'utf8');
+    const policy = page.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/);
+    if (!policy) {
+      faults.push(`${name} has no Content-Security-Policy`);
+      continue;
+    }
+    const scripts = policy[1].match(/script-src ([^;]+)/)[1].split(' ');
+    const allowed = name === 'index.html' ? ["'self'", "'wasm-unsafe-eval'"] : null;
+    if (allowed && scripts.join(' ') !== allowed.join(' ')) {
+      faults.push(`${name}: script-src ${scripts}`);
+    }
+    if (!allowed) {
+      const hashes = scripts.filter((source) => source.startsWith("'sha256-"));
+      const inline = (page.match(/<script>/g) || []).length;
+      if (hashes.length !== inline || scripts.length !== inline + 1) {
+        faults.push(`${name}: ${hashes.length} hashes for ${inline} inline scripts: ${scripts}`);
+      }
+    }
+    if (/'unsafe-eval'|script-src[^;]*'unsafe-inline'/.test(policy[1])) {
+      faults.push(`${name} allows eval or inline scripts`);
+    }
+  }
+  return faults;
+}
+
+// Every control of the panel has a name: its text, an aria-label or a label element.
+async function controlsAreLabelled(page) {
+  return page.$$eval('#explorer button, #explorer input, #explorer select', (controls) =>
+    controls
+      .filter((control) => {
+        if (control.getAttribute('aria-label')) return false;
+        if (control.tagName === 'BUTTON') return control.textContent.trim() === '';
+        return !document.querySelector(`label[for="${control.id}"]`);
+      })
+      .map((control) => `${control.tagName} ${control.id || control.className} has no label`));
+}
+
+async function screenshots(browser, address) {
+  if (!options.screenshots) return;
+  fs.mkdirSync(options.screenshots, { recursive: true });
+  const viewports = [
+    ['wide', { width: 1280, height: 800 }],
+    ['phone', { width: 412, height: 915 }],
+  ];
+  for (const [name, viewport] of viewports) {
+    const context = await browser.newContext({ viewport });
+    const page = await context.newPage();
+    await page.goto(address);
+    await page.click('#terminal');
+    for (const answer of ['8', '', '0.1']) {
+      await waitingFor(page, 'line');
+      await page.keyboard.type(answer);
+      await page.keyboard.press('Enter');
+    }
+    await page.waitForFunction(() => window.reprExplorer.renders > 1);
+    await page.screenshot({ path: path.join(options.screenshots, `explorer-${name}.png`) });
+    if (name === 'wide') {
+      // The panel scrolled to the typed value's rounding and its number line.
+      await page.evaluate(() => {
+        const panel = document.getElementById('explorer');
+        const typed = panel.querySelector('.typed');
+        panel.scrollTop += typed.getBoundingClientRect().top - panel.getBoundingClientRect().top;
+      });
+      await page.screenshot({ path: path.join(options.screenshots, 'explorer-rounding.png') });
+    } else {
+      await page.screenshot({
+        path: path.join(options.screenshots, 'explorer-phone-full.png'),
+        fullPage: true,
+      });
+    }
+    await context.close();
+  }
+}
+
+async function main() {
+  const server = await serve(options.site);
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launchChromium();
+  let passed = 0;
+  let failed = 0;
+  const report = (name, faults) => {
+    if (faults.length === 0) {
+      ++passed;
+      console.log(`ok      ${name}`);
+    } else {
+      ++failed;
+      console.log(`FAILED  ${name}\n  ${faults.join('\n  ')}`);
+    }
+  };
+  try {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: address });
+    // Every breach of a page's policy, in any page of the context, is reported on its console.
+    await context.addInitScript(() => {
+      document.addEventListener('securitypolicyviolation', (event) => {
+        console.error(`policy violation: ${event.violatedDirective} ${event.blockedURI}`);
+      });
+    });
+    const violations = [];
+    context.on('console', (entry) => {
+      const text = entry.text();
+      if (/policy violation|Content Security Policy/.test(text)) violations.push(text);
+    });
+    const page = await context.newPage();
+    const loads = async () => {
+      await page.goto(address);
+      await waitingFor(page, 'line');
+      await page.waitForFunction(() => window.reprExplorer.ready, null, { timeout: 20000 });
+      return [];
+    };
+    const checks = [
+      ['the page starts its session and its explorer', loads],
+      ['the panel follows a typed session', () => followsTheSession(page)],
+      ['a shown value whose text misses its bits, explored from the bits', () => fromBits(page)],
+      ['bits toggled by mouse and by keyboard', () => togglesBits(page)],
+      ['next up and next down', () => stepsToNeighbours(page)],
+      ['the number line and the rounding explained', () => drawsTheNumberLine(page)],
+      ['long values folded, shown whole and copied', () => foldsAndCopiesLongValues(page)],
+      ['every control of the panel labelled', () => controlsAreLabelled(page)],
+      ['addresses open a value', () => opensAddresses(context, address)],
+      ['hostile addresses and entries refused', () => refusesHostileInput(context, address)],
+      ['the one-file page', () => oneFilePage(context)],
+      ['both pages carry the policy', () => pagePolicies()],
+    ];
+    for (const [name, check] of checks) {
+      let faults;
+      try {
+        faults = await check();
+      } catch (error) {
+        faults = [String(error)];
+      }
+      report(name, faults);
+      // Without a page that loads, every other check would only wait for its timeouts.
+      if (check === loads && faults.length > 0) break;
+    }
+    if (failed === 0) {
+      const time = await measureLongestExploration(page);
+      console.log(`the smallest binary128 subnormal explored in the page: ${time}`);
+    }
+    report('no breach of the policy', violations);
+    await context.close();
+    await screenshots(browser, address);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+}
+
+await main();
