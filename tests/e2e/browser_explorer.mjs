@@ -562,6 +562,25 @@ async function screenshots(browser, address) {
         panel.scrollTop += typed.getBoundingClientRect().top - panel.getBoundingClientRect().top;
       });
       await page.screenshot({ path: path.join(options.screenshots, 'explorer-rounding.png') });
+      // The panel alone, unscrolled, from its heading down to the number line (docs/).
+      const clip = await page.evaluate(() => {
+        const panel = document.getElementById('explorer');
+        panel.style.height = 'auto';
+        const top = panel.getBoundingClientRect();
+        const figure = panel.querySelector('figure').getBoundingClientRect();
+        const { scrollX, scrollY } = window;
+        return {
+          x: top.left + scrollX,
+          y: top.top + scrollY,
+          width: top.width,
+          height: figure.bottom - top.top + 12,
+        };
+      });
+      await page.screenshot({
+        path: path.join(options.screenshots, 'explorer-panel.png'),
+        clip,
+        fullPage: true,
+      });
     } else {
       await page.screenshot({
         path: path.join(options.screenshots, 'explorer-phone-full.png'),
