@@ -245,6 +245,17 @@
   const view = new View();
   let session = null;
   terminal.onData((data) => session && session.input.receive(data));
+  // Esc leaves the terminal for the controls after it, and Tab goes on to the explorer panel: in
+  // the terminal Tab is typed, as in a console. Esc changes nothing the tool receives: a line being
+  // typed ignores it, and at the final key wait it stays a key press that ends the wait.
+  terminal.attachCustomKeyEventHandler((event) => {
+    if (event.key !== 'Escape' || (session && session.input.waitingFor === 'key')) return true;
+    if (event.type === 'keydown') {
+      const report = document.getElementById('report');
+      (report.hidden ? document.getElementById('new-session') : report).focus();
+    }
+    return false;
+  });
 
   function startSession() {
     if (session) session.end('abandoned');

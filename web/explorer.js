@@ -14,6 +14,11 @@
 'use strict';
 
 (function () {
+  // The longest input handed to the explorer: far more than any value needs (the explorer itself
+  // refuses more than 11,580 significant digits), and a bound on what a hostile address or paste
+  // can make the page copy.
+  const maxInputLength = 100000;
+
   // The panel's texts, in one place (another language is another table of the same keys).
   const labels = Object.freeze({
     heading: 'Explore a value',
@@ -83,7 +88,7 @@
     chosenWords: { below: 'the lower neighbour', above: 'the upper neighbour' },
     pastFormat: (power) => `none (${power} lies past the largest finite value)`,
     showAll: (digits) => `Show all ${digits.toLocaleString('en')} digits`,
-    showFewer: 'Fold',
+    showFewer: 'Fold the digits',
     copy: 'Copy',
     copyLabel: (row) => `Copy: ${row}`,
     copied: (digits) => `Copied ${digits.toLocaleString('en')} digits.`,
@@ -143,10 +148,6 @@
     },
   });
 
-  // The longest input handed to the explorer: far more than any value needs (the explorer itself
-  // refuses more than 11,580 significant digits), and a bound on what a hostile address or paste
-  // can make the page copy.
-  const maxInputLength = 100000;
   const formats = ['binary16', 'bfloat16', 'binary32', 'binary64', 'binary128'];
   const kindFormats = { 4: 'binary32', 8: 'binary64', 16: 'binary128' };
   // Numbers longer than this are shown folded, the whole number kept in data-value.

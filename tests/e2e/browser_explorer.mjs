@@ -102,10 +102,11 @@ async function message(page) {
 
 // Sessions typed into the terminal: each value the dialogue shows is the panel's, explored from
 // its text in the kind's format, and the address names it.
+// `endKey` ends the final key wait: Esc, which otherwise leaves the terminal, is a key there too.
 const followedSessions = [
-  { kind: 8, values: ['0.1', '-2.5e-3', '1d300', '4.9e-324'] },
-  { kind: 4, values: ['1e-45', 'NaN', '-inf', '3.4028235e38'] },
-  { kind: 16, values: ['1e-4940', '0.1', '+NaN'] },
+  { kind: 8, values: ['0.1', '-2.5e-3', '1d300', '4.9e-324'], endKey: 'x' },
+  { kind: 4, values: ['1e-45', 'NaN', '-inf', '3.4028235e38'], endKey: 'Escape' },
+  { kind: 16, values: ['1e-4940', '0.1', '+NaN'], endKey: 'x' },
 ];
 
 async function followsTheSession(page) {
@@ -137,8 +138,54 @@ async function followsTheSession(page) {
       await page.keyboard.press('Enter');
     }
     await waitingFor(page, 'key');
-    await page.keyboard.press('x');
+    await page.keyboard.press(session.endKey);
     await page.waitForFunction(() => window.reprPage.ended);
+  }
+  return faults;
+}
+
+// The terminal's text as it is on the screen.
+const terminalText = async (page) => {
+  await page.evaluate(() => new Promise((resolve) => window.reprPage.terminal.write('', resolve)));
+  return page.evaluate(() => {
+    const buffer = window.reprPage.terminal.buffer.active;
+    const lines = [];
+    for (let row = 0; row < buffer.length; ++row) {
+      lines.push(buffer.getLine(row).translateToString());
+    }
+    return lines.join('\n');
+  });
+};
+
+// From the terminal with the keyboard alone: Esc leaves it (the tool receives nothing), Tab
+// reaches the panel's format, arrows choose one, Tab the entry, Enter explores.
+async function reachedByKeyboard(page) {
+  const faults = [];
+  await page.click('#new-session');
+  await waitingFor(page, 'line');
+  await page.keyboard.type('0.5');
+  const before = await terminalText(page);
+  await page.keyboard.press('Escape');
+  const left = await page.evaluate(() => document.activeElement.id);
+  if (left !== 'new-session') faults.push(`Esc left the terminal for "${left}"`);
+  if ((await terminalText(page)) !== before) faults.push('Esc changed the terminal');
+  await page.keyboard.press('Tab');
+  const reached = await page.evaluate(() => document.activeElement.id);
+  if (reached !== 'explore-format') faults.push(`Tab after the terminal reached "${reached}"`);
+  const formats = ['binary16', 'bfloat16', 'binary32', 'binary64', 'binary128'];
+  const from = await page.inputValue('#explore-format');
+  await page.keyboard.press('ArrowUp');
+  const format = await page.inputValue('#explore-format');
+  if (formats.indexOf(format) !== formats.indexOf(from) - 1) faults.push(`ArrowUp chose ${format}`);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('-2.5e-3');
+  const rendered = await renders(page);
+  await page.keyboard.press('Enter');
+  await waitForRender(page, rendered);
+  faults.push(...(await compareWithReference(page, reference(format, '-2.5e-3'))));
+  if ((await page.evaluate(() => window.reprPage.waitingFor)) !== 'line') {
+    faults.push('the session no longer waits for its line');
   }
   return faults;
 }
@@ -631,6 +678,7 @@ async function main() {
       ['the page starts its session and its explorer', loads],
       ['the panel follows a typed session', () => followsTheSession(page)],
       ['a shown value whose text misses its bits, explored from the bits', () => fromBits(page)],
+      ['the panel reached from the terminal and used by keyboard', () => reachedByKeyboard(page)],
       ['bits toggled by mouse and by keyboard', () => togglesBits(page)],
       ['next up and next down', () => stepsToNeighbours(page)],
       ['the number line and the rounding explained', () => drawsTheNumberLine(page)],
