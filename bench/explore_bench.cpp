@@ -1,8 +1,9 @@
 // Speed of the explorer (src/explore/): its worst case, the smallest binary128 subnormal, whose
 // exact value and those of its neighbours have over 11,000 significant digits each (16,496
 // characters written out), explored whole and written as JSON; half of it typed out exactly (a text
-// of 11,530 digits whose error and candidates are as long); a short binary128 value; and the
-// everyday case, a binary64 value typed as a short decimal or given by its bits.
+// of 11,530 digits whose error and candidates are as long); a short binary128 value, and the
+// format's constants alone, which every exploration carries; and the everyday case, a binary64
+// value typed as a short decimal or given by its bits.
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,14 @@ std::string half_smallest_subnormal_text() {
   return std::get<repr::Exploration>(result).typed->candidates->midpoint;
 }
 
+// The format's constants and exact limits, which every exploration lays open beside the value.
+void format_constants(benchmark::State& state, std::string_view format) {
+  for (auto _ : state) {
+    repr::FormatFacts facts = repr::format_facts(format_named(format));
+    benchmark::DoNotOptimize(facts);
+  }
+}
+
 void register_benchmarks() {
   using benchmark::RegisterBenchmark;
   RegisterBenchmark("explore/SmallestBinary128Subnormal", explore_only, "binary128", "0x1")
@@ -67,6 +76,8 @@ void register_benchmarks() {
                     "binary128", half_smallest_subnormal_text())
       ->Unit(benchmark::kMillisecond);
   RegisterBenchmark("explore_and_json/Binary128Typed", explore_and_json, "binary128", "1.1")
+      ->Unit(benchmark::kMicrosecond);
+  RegisterBenchmark("format_facts/Binary128", format_constants, "binary128")
       ->Unit(benchmark::kMicrosecond);
   RegisterBenchmark("explore/Binary64Typed", explore_only, "binary64", "0.1")
       ->Unit(benchmark::kMicrosecond);
