@@ -6,7 +6,7 @@
 // The panel follows the session (each value the dialogue shows), takes entries of its own, and
 // keeps the address current (#format=binary32&value=0.1 or #format=binary128&bits=0x...) so that a
 // teacher can link to a value. Its explorations come from the explorer compiled into the tool's
-// module (src/explore/web_exports.cpp), in a module instance of the panel's own: the session's
+// module (src/explore/explore_web.cpp), in a module instance of the panel's own: the session's
 // instance runs the dialogue and is replaced by every new session.
 //
 // Everything the panel shows that comes from the user, the address or the module is put into the
@@ -86,7 +86,7 @@
     signWords: ['positive', 'negative'],
     yesNo: { true: 'yes', false: 'no' },
     chosenWords: { below: 'the lower neighbour', above: 'the upper neighbour' },
-    pastFormat: (power) => `none (${power} lies past the largest finite value)`,
+    pastFormat: (power) => `none (${power} lies past the finite values)`,
     showAll: (digits) => `Show all ${digits.toLocaleString('en')} digits`,
     showFewer: 'Fold the digits',
     copy: 'Copy',
@@ -108,9 +108,9 @@
         'A tie goes to the neighbour whose significand is even (last bit 0): here ' +
         `${chosen}.`,
       overflow: (format, power) =>
-        `The typed value is at or past the midpoint between the largest finite ${format} value ` +
-        `and ${power}, where the next binade would start: it overflows. The dialogue refuses ` +
-        'such a value; IEEE 754 default rounding gives infinity, shown here.',
+        `The typed value is at or past the midpoint between the finite ${format} value of ` +
+        `largest magnitude and ${power}, where the next binade would start: it overflows. The ` +
+        'dialogue refuses such a value; IEEE 754 default rounding gives an infinity, shown here.',
       underflow: (format) =>
         `The typed value is no farther from zero than half the smallest subnormal ${format} ` +
         'value: it underflows to zero.',
@@ -122,7 +122,7 @@
       below: 'lower',
       above: 'upper',
       chosen: 'chosen',
-      overflow: '→ infinity',
+      overflow: (negative) => (negative ? '→ −infinity' : '→ infinity'),
       midpoint: 'midpoint',
       typed: 'typed',
       tiedTyped: 'typed = midpoint',
@@ -253,21 +253,19 @@
   }
 
   // The number line of a rounded typed value: its two candidates (0 and 1), their midpoint and
-  // the typed value where it lies; `pastPower` names the upper candidate past the format.
+  // the typed value where it lies. `pastPower` names a candidate past the finite values.
   function roundingPoints(json, pastPower) {
     const words = labels.pictureLabels;
     const { below, above, chosen, tie } = json.candidates;
-    const past = above.hex === null;
+    const mark = json.rounding === 'overflow' ? words.overflow(json.sign === 1) : words.chosen;
+    const candidate = (key, at, word) => {
+      const past = json.candidates[key].hex === null;
+      return { key, at, label: past ? pastPower : word, chosen: chosen === key, mark };
+    };
     const points = [
-      { key: 'below', at: 0, label: words.below, chosen: chosen === 'below', mark: words.chosen },
+      candidate('below', 0, words.below),
       { key: 'midpoint', at: 0.5, label: words.midpoint, tick: true },
-      {
-        key: 'above',
-        at: 1,
-        label: past ? pastPower : words.above,
-        chosen: chosen === 'above',
-        mark: json.rounding === 'overflow' ? words.overflow : words.chosen,
-      },
+      candidate('above', 1, words.above),
       {
         key: 'typed',
         at: proportion(below.exact, json.typed_exact, above.exact),
@@ -277,8 +275,8 @@
     ];
     const description = labels.pictureDescription(
       shortened(json.text, 40),
-      below.hex,
-      past ? pastPower : above.hex,
+      below.hex === null ? pastPower : below.hex,
+      above.hex === null ? pastPower : above.hex,
       labels.chosenWords[chosen],
     );
     return { points, description };
@@ -440,8 +438,9 @@
       this.message.textContent = text;
     }
 
-    // A request: {source: 'entry' | 'address' | 'session' | 'bits', format, input} (for the
-    // session also kind, text and hex), or {refusal} for an address the panel will not explore.
+    // A request: {source, format, input}, the source 'entry', 'step' (a toggled bit, a
+    // neighbour), 'address', 'example' or 'session' (with kind, text and hex too); or {refusal}
+    // for an address the panel will not explore.
     request(request) {
       if (request.refusal) {
         this.pending = null;
@@ -824,17 +823,21 @@
         this.rows(afterExplanation),
       ];
       if (candidates) {
-        // Past the largest finite value the upper candidate is a power of two with no bits.
-        const above = candidates.above.hex === null
-          ? labels.pastFormat(this.pastPower(facts))
-          : this.quantity('candidates.above.hex', candidates.above.hex);
+        // Past the finite values a candidate is a power of two with no bits.
+        const candidateBits = (key) => {
+          const hex = candidates[key].hex;
+          const content = hex === null
+            ? labels.pastFormat(this.pastPower(json, facts))
+            : this.quantity(`candidates.${key}.hex`, hex);
+          return [`candidates.${key}.hex`, content];
+        };
         parts.push(
           element('h4', {}, labels.candidates),
           this.rows([
-            this.plainRow(json, 'candidates.below.hex'),
+            candidateBits('below'),
             this.longRow(json, 'candidates.below.exact'),
             this.longRow(json, 'candidates.midpoint'),
-            ['candidates.above.hex', above],
+            candidateBits('above'),
             this.longRow(json, 'candidates.above.exact'),
             [
               'candidates.tie',
@@ -854,9 +857,10 @@
       return element('section', { class: 'typed' }, ...parts);
     }
 
-    // 2^(Emax + 1), where the binade past the largest finite value would start.
-    pastPower(facts) {
-      return `2^${facts.emax + 1}`;
+    // ±2^(Emax + 1), on the value's side of zero: where the binade past the finite values would
+    // start.
+    pastPower(json, facts) {
+      return `${json.sign ? '-' : ''}2^${facts.emax + 1}`;
     }
 
     explanation(json, facts) {
@@ -866,7 +870,7 @@
         case 'exact':
           return json.typed_exact === null ? explain.special : explain.exact(format);
         case 'overflow':
-          return explain.overflow(format, this.pastPower(facts));
+          return explain.overflow(format, this.pastPower(json, facts));
         case 'underflow':
           return explain.underflow(format);
         case 'up':
@@ -884,7 +888,7 @@
     // the chosen candidate marked; for a value stored exactly, the value between its neighbours.
     numberLine(json, facts) {
       const line = json.candidates
-        ? roundingPoints(json, this.pastPower(facts))
+        ? roundingPoints(json, this.pastPower(json, facts))
         : neighbourPoints(json);
       if (!line) return null;
       const { moved } = spreadPoints(line.points, 0.14);

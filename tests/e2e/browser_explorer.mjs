@@ -425,6 +425,8 @@ const roundings = [
   { format: 'binary32', input: '1e-50' }, // underflow, right beside zero
   { format: 'binary64', input: '0.1000000000000000055511151231257827' }, // beside the upper one
   { format: 'binary128', input: '1e4933' }, // overflow, far past the format
+  { format: 'binary16', input: '-65520' }, // overflow below zero, a tie
+  { format: 'binary32', input: '-1e39' }, // overflow below zero, past the format
   { format: 'binary64', input: '0.5', exact: true },
 ];
 const explanationWords = {
