@@ -34,6 +34,7 @@
       'dialogue reads at most 20 characters, and some answers keep the previous x): the panel ' +
       'explores the stored bits.',
     fromEntry: 'From your entry.',
+    fromStep: 'From the value before it: a bit toggled, or a step to a neighbour.',
     fromAddress: 'From the address.',
     example: 'An example: type a value above, or one in the session.',
     formatLine: (p, emin, emax, bias) => `p = ${p}, Emin = ${emin}, Emax = ${emax}, bias ${bias}`,
@@ -552,6 +553,8 @@
         line.append(labels.fromAddress);
       } else if (request.source === 'example') {
         line.append(labels.example);
+      } else if (request.source === 'step') {
+        line.append(labels.fromStep);
       } else {
         line.append(labels.fromEntry);
       }
