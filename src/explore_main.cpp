@@ -3,6 +3,7 @@
 // a typed value the error and the rounding.
 
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ namespace {
 constexpr int exit_refused_value = 1;
 constexpr int exit_usage = 2;
 constexpr int exit_output_failed = 3;
+constexpr int exit_internal_error = 4;
 
 constexpr std::string_view usage =
     "usage: repr-explore [--format NAME] [--json] VALUE...\n"
@@ -29,7 +31,8 @@ constexpr std::string_view usage =
     "         or a bit pattern: 0x and up to width/4 hexadecimal digits (0x3fb999999999999a)\n"
     "  --json    one JSON object per line instead of a block per value\n"
     "  --limits  the format's constants and exact limits instead of values\n"
-    "Exit status: 0, 1 when a value could not be read, 2 for a wrong option.\n";
+    "Exit status: 0, 1 when a value could not be read, 2 for a wrong option, 3 when the output\n"
+    "could not be written, 4 when memory ran out.\n";
 
 struct Options {
   repr::ExploreFormat format = repr::explore_formats[3];
@@ -133,19 +136,30 @@ int run(const Options& options) {
   return explore_values(options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_command(int argc, char** argv) {
   const auto parsed = parse_arguments(argc, argv);
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    std::fprintf(stderr, "repr-explore: %s\n%.*s", error->message.c_str(),
+  if (std::holds_alternative<UsageError>(parsed)) {
+    const UsageError& error = std::get<UsageError>(parsed);
+    std::fprintf(stderr, "repr-explore: %s\n%.*s", error.message.c_str(),
                  static_cast<int>(usage.size()), usage.data());
     return exit_usage;
   }
   const int status = run(std::get<Options>(parsed));
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "repr-explore: cannot write standard output\n");
     return exit_output_failed;
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The explorer's memory is bounded, but an allocation may still fail: say so rather than abort.
+  try {
+    return run_command(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "repr-explore: %s\n", error.what());
+    return exit_internal_error;
+  }
 }

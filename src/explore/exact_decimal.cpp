@@ -87,11 +87,11 @@ bool is_zero(const ExactDecimal& x) {
   return x.magnitude.is_zero();
 }
 
-ExactDecimal difference(const ExactDecimal& a, const ExactDecimal& b) {
+ExactDecimal subtract(const ExactDecimal& a, const ExactDecimal& b) {
   return signed_sum(a, b, true);
 }
 
-ExactDecimal sum(const ExactDecimal& a, const ExactDecimal& b) {
+ExactDecimal add(const ExactDecimal& a, const ExactDecimal& b) {
   return signed_sum(a, b, false);
 }
 

@@ -26,8 +26,8 @@ ExactDecimal exact_value(bool negative, std::string_view digits, std::int64_t ex
 
 bool is_zero(const ExactDecimal& x);
 // a - b and a + b; a zero result is positive.
-ExactDecimal difference(const ExactDecimal& a, const ExactDecimal& b);
-ExactDecimal sum(const ExactDecimal& a, const ExactDecimal& b);
+ExactDecimal subtract(const ExactDecimal& a, const ExactDecimal& b);
+ExactDecimal add(const ExactDecimal& a, const ExactDecimal& b);
 // x * 2^n, exactly, for any n.
 ExactDecimal times_power_of_two(ExactDecimal x, std::int64_t n);
 // -1, 0 or 1 as a < b, a = b, a > b; the zeros of both signs are equal.

@@ -290,7 +290,7 @@ RoundingCandidates rounding_candidates(const ExactDecimal& typed, Uint128 stored
   candidates.above = candidate(stored_above ? stored_bits : *other, format);
   const ExactDecimal below = candidate_value(candidates.below, format);
   const ExactDecimal above = candidate_value(candidates.above, format);
-  const ExactDecimal midpoint = times_power_of_two(sum(below, above), -1);
+  const ExactDecimal midpoint = times_power_of_two(add(below, above), -1);
   candidates.midpoint = plain_text(midpoint);
   candidates.tie = compare(typed, midpoint) == 0;
   candidates.chose_above = stored_above;
@@ -299,7 +299,7 @@ RoundingCandidates rounding_candidates(const ExactDecimal& typed, Uint128 stored
 
 void describe_error(TypedValue& typed, const ExactDecimal& typed_value,
                     const ExactDecimal& stored_value, int spacing) {
-  const ExactDecimal error = difference(stored_value, typed_value);
+  const ExactDecimal error = subtract(stored_value, typed_value);
   typed.error = plain_text(error);
   typed.error_ulps = plain_text(times_power_of_two(error, -spacing));
   if (!is_zero(typed_value)) {

@@ -48,9 +48,8 @@ TEST(ExactDecimal, SumsDifferencesAndPowersOfTwoAreExact) {
       {"0.5", "0.5", "0", "1"},           {"-0.5", "-0.5", "0", "-1"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(plain_text(difference(decimal(c.a), decimal(c.b))), c.difference)
-        << c.a << " " << c.b;
-    EXPECT_EQ(plain_text(sum(decimal(c.a), decimal(c.b))), c.sum) << c.a << " " << c.b;
+    EXPECT_EQ(plain_text(subtract(decimal(c.a), decimal(c.b))), c.difference) << c.a << " " << c.b;
+    EXPECT_EQ(plain_text(add(decimal(c.a), decimal(c.b))), c.sum) << c.a << " " << c.b;
   }
   EXPECT_EQ(plain_text(times_power_of_two(decimal("3"), -3)), "0.375");
   EXPECT_EQ(plain_text(times_power_of_two(decimal("-0.375"), 4)), "-6");
