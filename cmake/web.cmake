@@ -1,6 +1,7 @@
 # The browser edition (built with Emscripten's emcmake): the tool compiled to WebAssembly, and the
 # static page around it assembled in ${PROJECT_BINARY_DIR}/site:
 #   index.html, style.css, app.js    the page (web/)
+#   language.js                      the page's texts in Romanian and English (web/)
 #   explorer.js                      the explorer panel (web/)
 #   repr.js, repr.wasm               the tool, a module factory `createRepr`
 #   xterm.js, xterm.css, addon-fit.js the terminal (web/node_modules, from `npm ci` in web/)
@@ -63,8 +64,8 @@ target_link_libraries(repr_single_file PRIVATE repr_core)
 repr_warnings(repr_single_file)
 repr_web_tool(repr_single_file -sSINGLE_FILE)
 
-set(REPR_PAGE_FILES ${REPR_WEB_DIR}/index.html ${REPR_WEB_DIR}/style.css ${REPR_WEB_DIR}/app.js
-                    ${REPR_WEB_DIR}/explorer.js ${PROJECT_SOURCE_DIR}/LICENSE)
+set(REPR_PAGE_FILES ${REPR_WEB_DIR}/index.html ${REPR_WEB_DIR}/style.css ${REPR_WEB_DIR}/language.js
+                    ${REPR_WEB_DIR}/app.js ${REPR_WEB_DIR}/explorer.js ${PROJECT_SOURCE_DIR}/LICENSE)
 add_custom_command(
   OUTPUT ${REPR_SITE_DIR}/index.html ${REPR_SITE_DIR}/repr.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${REPR_SITE_DIR}

@@ -19,8 +19,13 @@
   // can make the page copy.
   const maxInputLength = 100000;
 
-  // The panel's texts, in one place (another language is another table of the same keys).
-  const labels = Object.freeze({
+  // Numbers in the texts, written as the panel's language writes them (1,000 or 1.000).
+  const language = () => (window.reprLanguage ? window.reprLanguage.current : 'en');
+  const number = (count) => count.toLocaleString(language());
+
+  // The panel's texts, in one place: a table for each language of the page (language.js), with the
+  // same keys.
+  const english = Object.freeze({
     heading: 'Explore a value',
     loading: 'Loading the explorer…',
     format: 'Format',
@@ -88,11 +93,11 @@
     yesNo: { true: 'yes', false: 'no' },
     chosenWords: { below: 'the lower neighbour', above: 'the upper neighbour' },
     pastFormat: (power) => `none (${power} lies past the finite values)`,
-    showAll: (digits) => `Show all ${digits.toLocaleString('en')} digits`,
+    showAll: (digits) => `Show all ${number(digits)} digits`,
     showFewer: 'Fold the digits',
     copy: 'Copy',
     copyLabel: (row) => `Copy: ${row}`,
-    copied: (digits) => `Copied ${digits.toLocaleString('en')} digits.`,
+    copied: (digits) => `Copied ${number(digits)} digits.`,
     copyFailed: 'The browser did not allow copying: select the value and copy it by hand.',
     explain: {
       exact: (format) => `The typed value is a ${format} value: it is stored exactly, no error.`,
@@ -138,8 +143,8 @@
       `Number line: the value ${value} between its neighbours ${down} and ${up}.`,
     refused: {
       tooLong: (count) =>
-        `That input has ${count.toLocaleString('en')} characters; the explorer takes at most ` +
-        `${maxInputLength.toLocaleString('en')}.`,
+        `That input has ${number(count)} characters; the explorer takes at most ` +
+        `${number(maxInputLength)}.`,
       nul: 'That input holds a NUL character, which no value or bit pattern has.',
       format: 'The address names no format the explorer knows: binary16, bfloat16, binary32, ' +
         'binary64 or binary128.',
@@ -148,6 +153,153 @@
       failed: (error) => `The explorer failed: ${error}`,
     },
   });
+
+  // In Romanian a count of 20 or more, unless its last two digits are 01 to 19, takes "de" before
+  // its noun: "8 biți", "52 de biți", "112 biți".
+  const romanianCount = (count, one, many) => {
+    if (count === 1) return `1 ${one}`;
+    const rest = count % 100;
+    return `${number(count)} ${rest === 0 || rest >= 20 ? 'de ' : ''}${many}`;
+  };
+
+  const romanian = Object.freeze({
+    heading: 'Explorează o valoare',
+    loading: 'Se încarcă exploratorul…',
+    format: 'Format',
+    entry: 'Valoare sau biți',
+    entryHint:
+      'O valoare precum 0.1, -2.5e-3, 1d300, inf sau nan, ori biți: 0x urmat de cifre ' +
+      'hexazecimale.',
+    explore: 'Explorează',
+    fromSession: (kind, format) => `Din sesiune: kind ${kind} (${format}), textul scris `,
+    sessionBits:
+      'Textul acesta, așa cum îl citește exploratorul, nu dă biții stocați de dialog (dialogul ' +
+      'citește cel mult 20 de caractere, iar unele răspunsuri păstrează x-ul anterior): panoul ' +
+      'explorează biții stocați.',
+    fromEntry: 'Din valoarea introdusă de tine.',
+    fromStep: 'Din valoarea dinainte: un bit comutat sau un pas spre o valoare vecină.',
+    fromAddress: 'Din adresa paginii.',
+    example: 'Un exemplu: scrie o valoare mai sus sau una în sesiune.',
+    formatLine: (p, emin, emax, bias) =>
+      `p = ${p}, Emin = ${emin}, Emax = ${emax}, deplasament (bias) ${bias}`,
+    bits: 'Biți',
+    bitsGroup: 'Biții, începând cu bitul de semn; fiecare se poate comuta',
+    bit: (index, field) => `Bitul ${index} (${field})`,
+    fieldNames: { S: 'semn', Exp: 'câmpul exponentului', T: 'câmpul final al semnificandului' },
+    fieldCount: (count, name) => `${name}: ${romanianCount(count, 'bit', 'biți')}`,
+    value: 'Valoarea',
+    neighbours: 'Valorile vecine',
+    nextDown: 'Valoarea anterioară',
+    nextUp: 'Valoarea următoare',
+    typed: 'Valoarea scrisă și rotunjirea',
+    candidates: 'Cei doi candidați',
+    rows: {
+      S: 'S (semnul)',
+      Exp: 'Exp (câmpul exponentului)',
+      T: 'T (câmpul final al semnificandului)',
+      hex: 'Hexazecimal',
+      class: 'Clasa',
+      sign: 'Bitul de semn',
+      biased_exponent: 'Exponentul deplasat',
+      exponent: 'Exponentul E',
+      significand: 'Semnificandul întreg M',
+      q: 'q (valoarea = M × 2^q)',
+      payload: 'Conținutul (payload) NaN',
+      exact: 'Valoarea exactă',
+      shortest: 'Cel mai scurt text',
+      ulp: 'ulp (distanța până la valoarea vecină mai depărtată de zero)',
+      'next_down.hex': 'Valoarea anterioară',
+      'next_down.shortest': 'Valoarea anterioară: cel mai scurt text',
+      'next_down.exact': 'Valoarea anterioară: valoarea exactă',
+      'next_up.hex': 'Valoarea următoare',
+      'next_up.shortest': 'Valoarea următoare: cel mai scurt text',
+      'next_up.exact': 'Valoarea următoare: valoarea exactă',
+      text: 'Textul scris',
+      typed_exact: 'Valoarea exactă a textului scris',
+      rounding: 'Rotunjirea',
+      error: 'Eroarea (stocat − scris)',
+      relative_error: 'Eroarea relativă',
+      error_ulps: 'Eroarea în ulp',
+      'candidates.below.hex': 'Vecinul inferior',
+      'candidates.below.exact': 'Vecinul inferior: valoarea exactă',
+      'candidates.midpoint': 'Mijlocul',
+      'candidates.above.hex': 'Vecinul superior',
+      'candidates.above.exact': 'Vecinul superior: valoarea exactă',
+      'candidates.tie': 'La egalitate',
+      'candidates.chosen': 'Ales',
+    },
+    signWords: ['pozitiv', 'negativ'],
+    yesNo: { true: 'da', false: 'nu' },
+    chosenWords: { below: 'vecinul inferior', above: 'vecinul superior' },
+    pastFormat: (power) => `niciunul (${power} se află dincolo de valorile finite)`,
+    showAll: (digits) => `Arată toate cifrele (${number(digits)})`,
+    showFewer: 'Restrânge cifrele',
+    copy: 'Copiază',
+    copyLabel: (row) => `Copiază: ${row}`,
+    copied: (digits) => `Copiat: ${romanianCount(digits, 'cifră', 'cifre')}.`,
+    copyFailed:
+      'Browserul nu a permis copierea: selectează valoarea și copiaz-o de mână.',
+    explain: {
+      exact: (format) =>
+        `Valoarea scrisă este o valoare ${format}: este stocată exact, fără nicio eroare.`,
+      special: 'Un infinit este stocat ca atare: nu se rotunjește nimic.',
+      nan: 'Un NaN este stocat ca atare: nu se rotunjește nimic.',
+      up: (format) =>
+        `Valoarea scrisă se află între două valori ${format} vecine, deasupra mijlocului ` +
+        'lor: se rotunjește în sus, la vecinul superior.',
+      down: (format) =>
+        `Valoarea scrisă se află între două valori ${format} vecine, sub mijlocul lor: se ` +
+        'rotunjește în jos, la vecinul inferior.',
+      tie: (format, chosen) =>
+        `Valoarea scrisă este exact mijlocul dintre două valori ${format} vecine. La egalitate ` +
+        'se alege vecinul al cărui semnificand este par (cu ultimul bit 0): aici, ' +
+        `${chosen}.`,
+      overflow: (format, power) =>
+        'Valoarea scrisă se află la mijlocul dintre valoarea finită de modul maxim din ' +
+        `${format} și ${power}, unde ar începe binada următoare, sau dincolo de el: depășește ` +
+        'formatul (overflow). Dialogul refuză o asemenea valoare; rotunjirea implicită din ' +
+        'IEEE 754 dă un infinit, arătat aici.',
+      underflow: (format) =>
+        'Valoarea scrisă nu este mai departe de zero decât jumătatea celei mai mici valori ' +
+        `subnormale ${format}: se rotunjește la zero (underflow).`,
+    },
+    picture: 'Axa numerelor',
+    pictureNotToScale: 'O schemă: punctele care s-ar suprapune sunt depărtate.',
+    pictureToScale: 'La scară, între cei doi vecini.',
+    pictureLabels: {
+      below: 'inferior',
+      above: 'superior',
+      chosen: 'ales',
+      overflow: (negative) => (negative ? '→ −infinit' : '→ infinit'),
+      midpoint: 'mijloc',
+      typed: 'scris',
+      tiedTyped: 'scris = mijloc',
+      nextDown: 'anterioară',
+      nextUp: 'următoare',
+      value: 'valoarea',
+    },
+    pictureDescription: (typed, below, above, chosen) =>
+      `Axa numerelor: valoarea scrisă ${typed} între vecinul inferior ${below} și vecinul ` +
+      `superior ${above}, cu mijlocul lor; stocată ca ${chosen}.`,
+    neighboursDescription: (value, down, up) =>
+      `Axa numerelor: valoarea ${value} între vecinele ei ${down} și ${up}.`,
+    refused: {
+      tooLong: (count) =>
+        `Textul are ${romanianCount(count, 'caracter', 'caractere')}; exploratorul primește ` +
+        `cel mult ${romanianCount(maxInputLength, 'caracter', 'caractere')}.`,
+      nul: 'Textul conține un caracter NUL, pe care nicio valoare și niciun șir de biți nu îl ' +
+        'are.',
+      format: 'Adresa nu numește un format cunoscut de explorator: binary16, bfloat16, ' +
+        'binary32, binary64 sau binary128.',
+      bits: 'Biții din adresă nu sunt „0x” urmat de cifre hexazecimale.',
+      both: 'Adresa dă și o valoare, și biți: dă doar una dintre ele.',
+      failed: (error) => `Exploratorul a eșuat: ${error}`,
+    },
+  });
+
+  const labelTables = { en: english, ro: romanian };
+  // The texts of the page's language, changed with it (see ExplorerPanel.relabel).
+  let labels = labelTables[language()] || english;
 
   const formats = ['binary16', 'bfloat16', 'binary32', 'binary64', 'binary128'];
   const kindFormats = { 4: 'binary32', 8: 'binary64', 16: 'binary128' };
@@ -375,6 +527,7 @@
       this.explorer = null;
       this.explorerPromise = null;
       this.pending = null; // the request that waits for the explorer
+      this.lastRequest = null; // the request shown, or refused, last
       this.shown = null; // {format, json, facts} of what the panel shows
       this.expanded = new Set(); // the keys of the numbers shown unfolded
       this.renders = 0;
@@ -424,6 +577,19 @@
       this.root.setAttribute('aria-labelledby', 'explorer-heading');
     }
 
+    // The page's language has changed: the entry and what the panel shows, in the new texts.
+    relabel() {
+      const format = this.formatSelect.value;
+      const input = this.input.value;
+      const last = this.lastRequest;
+      this.build();
+      this.formatSelect.value = format;
+      this.input.value = input;
+      // An address's refusal is written again from the address, in the new language.
+      if (last && last.refusal) this.followAddress();
+      else if (last) this.request(last);
+    }
+
     startExplorer() {
       this.explorer = null;
       this.explorerPromise = Explorer.create().then(
@@ -443,6 +609,7 @@
     // neighbour), 'address', 'example' or 'session' (with kind, text and hex too); or {refusal}
     // for an address the panel will not explore.
     request(request) {
+      this.lastRequest = request;
       if (request.refusal) {
         this.pending = null;
         this.clear(request.refusal);
@@ -945,6 +1112,12 @@
     panel.request({ source: 'example', format: 'binary64', input: '0.1' });
   }
   window.addEventListener('hashchange', () => panel.followAddress());
+  if (window.reprLanguage) {
+    window.reprLanguage.onChange((chosen) => {
+      labels = labelTables[chosen] || english;
+      panel.relabel();
+    });
+  }
   document.addEventListener('repr-value-shown', (event) => {
     const { kind, text, hex } = event.detail;
     // Later, not inside the dialogue's call: the session never waits for the panel.

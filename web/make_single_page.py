@@ -47,9 +47,9 @@ def inline_page(site: pathlib.Path, tool_script: pathlib.Path) -> str:
     page, styles = re.subn(r'<link rel="stylesheet" href="([^"]+)">', style, page)
     page, scripts = re.subn(r'<script src="([^"]+)"></script>', script, page)
     page, licences = re.subn(r'href="LICENSE"', licence, page)
-    if (styles, scripts, licences) != (2, 5, 1):
+    if (styles, scripts, licences) != (2, 6, 1):
         raise SystemExit(f"index.html links {styles} style sheets, {scripts} scripts and "
-                         f"{licences} licences; expected 2, 5 and 1")
+                         f"{licences} licences; expected 2, 6 and 1")
     # The policy's meta element stands in the head, before every script, whose code is left alone.
     head_end = page.index("</head>")
     head = page[:head_end]
