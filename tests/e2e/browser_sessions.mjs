@@ -1,6 +1,7 @@
-// Browser sessions: the web edition driven in headless Chromium, key by key, as a student types.
+// Browser sessions: the web edition driven in a browser, key by key, as a student types.
 //
 //   node tests/e2e/browser_sessions.mjs --site build-web/site --tool build/repr [--screenshot F]
+//        [--engine chromium|firefox|webkit]
 //
 // Each session of the table is typed into the page's terminal one key at a time, each line only
 // once the tool waits for it. Then the terminal's text (trailing blanks aside), the downloaded
@@ -8,26 +9,22 @@
 // with what the console tool gives for the same keys: the golden files of tests/e2e/golden/, or
 // else the console tool itself (--tool), run on the same input without a terminal. All sessions
 // but the one-file page run in one page, one after the other through its "New session" button.
-// Needs web/node_modules (playwright-core) and Chromium at /usr/bin/chromium.
-import { spawnSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
+// In Chromium (the default) every session of the table runs; in Firefox ESR and WebKitGTK the
+// golden ones (see openEngine in browser_support.mjs for how each engine is driven; WebKitGTK
+// needs a display: xvfb-run). Needs web/node_modules and the engine's Debian package.
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { launchChromium, parseArguments, serve, waitingFor } from './browser_support.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-
-const goldenDir = path.join(here, 'golden');
-const prompts = [
-  ' REAL(kind). Introdu "kind" (4;8;16): ',
-  ' Introdu C (<=8 char): ',
-  ' Introdu x: ',
-  ' Alt "x" (Y,y,/char): ',
-];
-const ctrlC = '\x03';
-const ctrlD = '\x04';
+import { openEngine, parseArguments, serve, waitingFor } from './browser_support.mjs';
+import {
+  consoleToolExpectation,
+  ctrlC,
+  ctrlD,
+  goldenExpectation,
+  normalised,
+  shownText,
+  terminalText,
+  typed,
+} from './session_expectations.mjs';
 
 // Typed keys: each step is what the student types while the tool waits for one line. In a step,
 // '\b' is Backspace, '\n' Enter, '\x04' Ctrl-D and '\x03' Ctrl-C; the other characters are typed
@@ -66,137 +63,14 @@ const sessions = [
   },
 ];
 
-// What the keys do in a terminal: what each step shows (its edited lines with their line ends, ^C
-// for Ctrl-C) and the input bytes the console tool reads for them, up to Ctrl-D on an empty line
-// (the end of input). Every step ends its line with Enter, Ctrl-D or Ctrl-C.
-function typed(steps) {
-  const lineEnds = { '\n': '\n', [ctrlD]: '', [ctrlC]: '^C\n' };
-  const echoes = [];
-  let input = '';
-  let ended = false;
-  for (const step of steps) {
-    if (!(step.at(-1) in lineEnds)) {
-      throw new Error(`the step ${JSON.stringify(step)} ends no line`);
-    }
-    let line = [];
-    let echo = '';
-    for (const key of step) {
-      if (key === '\b') line.pop();
-      else if (key in lineEnds) {
-        const text = line.join('');
-        line = [];
-        echo += text + lineEnds[key];
-        ended ||= key === ctrlD && text === '';
-        if (!ended && key !== ctrlC) input += text + (key === '\n' ? '\n' : '');
-      } else line.push(key);
-    }
-    echoes.push(echo);
-  }
-  return { echoes, input };
-}
-
-// The console output with each step's echo put where the tool asked for it: after each prompt.
-function terminalText(output, stepEchoes) {
-  let text = '';
-  let position = 0;
-  for (const echo of stepEchoes) {
-    let next = null;
-    for (const prompt of prompts) {
-      const at = output.indexOf(prompt, position);
-      if (at >= 0 && (next === null || at < next)) next = at + prompt.length;
-    }
-    if (next === null) throw new Error(`no prompt left for the echo ${JSON.stringify(echo)}`);
-    text += output.slice(position, next) + echo;
-    position = next;
-  }
-  return text + output.slice(position);
-}
-
-function normalised(text) {
-  return text
-    .split('\n')
-    .map((line) => line.replace(/ +$/, ''))
-    .join('\n')
-    .replace(/\n+$/, '');
-}
-
-function goldenExpectation(session) {
-  const read = (suffix) => fs.readFileSync(path.join(goldenDir, `${session.golden}.${suffix}`));
-  const steps = read('input')
-    .toString('latin1')
-    .split('\n')
-    .slice(0, -1)
-    .map((line) => `${line}\n`);
-  return {
-    steps,
-    output: read('console').toString('utf8'),
-    error: '',
-    reportName: session.report,
-    report: crlf(read('report')),
-    status: 0,
-  };
-}
-
-// The golden report holds "\n" line ends; the report file has "\r\n" on every line.
-function crlf(bytes) {
-  return Buffer.from(bytes.toString('latin1').replace(/\n/g, '\r\n'), 'latin1');
-}
-
-// The console tool on the same input, in a new session without a terminal (its key wait then ends
-// at once), in a directory of its own.
-function consoleToolExpectation(session, tool) {
-  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'repr-browser-'));
-  try {
-    const run = spawnSync('setsid', [tool], {
-      cwd: directory,
-      input: Buffer.from(typed(session.steps).input, 'utf8'),
-    });
-    const reports = fs.readdirSync(directory).filter((name) => /^Repr(-.*)?\.rez$/.test(name));
-    if (reports.length > 1) throw new Error(`the console tool left ${reports.length} report files`);
-    return {
-      steps: session.steps,
-      output: run.stdout.toString('utf8'),
-      error: session.end === 'interrupt' ? '' : run.stderr.toString('utf8'),
-      reportName: reports.length > 0 ? reports[0] : null,
-      report: reports.length > 0 ? fs.readFileSync(path.join(directory, reports[0])) : null,
-      status: session.end === 'interrupt' ? null : run.status,
-    };
-  } finally {
-    fs.rmSync(directory, { recursive: true, force: true });
-  }
-}
-
 async function typeStep(page, step) {
   for (const key of step) {
-    if (key === '\b') await page.keyboard.press('Backspace');
-    else if (key === '\n') await page.keyboard.press('Enter');
-    else if (key === ctrlD) await page.keyboard.press('Control+D');
-    else if (key === ctrlC) await page.keyboard.press('Control+C');
-    else await page.keyboard.type(key);
+    if (key === '\b') await page.press('Backspace');
+    else if (key === '\n') await page.press('Enter');
+    else if (key === ctrlD) await page.press('Control+D');
+    else if (key === ctrlC) await page.press('Control+C');
+    else await page.type(key);
   }
-}
-
-// The terminal's lines, rows that continue a wrapped line joined to it.
-// The terminal parses what it is given asynchronously: an empty write's callback comes after all
-// earlier writes are on the screen.
-async function shownText(page) {
-  await page.evaluate(() => new Promise((resolve) => window.reprPage.terminal.write('', resolve)));
-  return page.evaluate(() => {
-    const buffer = window.reprPage.terminal.buffer.active;
-    const lines = [];
-    for (let row = 0; row < buffer.length; ++row) {
-      const line = buffer.getLine(row);
-      const text = line.translateToString(false);
-      if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
-      else lines.push(text);
-    }
-    return lines.join('\n');
-  });
-}
-
-async function downloadedReport(page) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#report')]);
-  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
 }
 
 // Runs one session in a page whose tool waits at the kind prompt; returns the differences found.
@@ -208,15 +82,15 @@ async function runSession(page, session, expected, options) {
   }
   if (session.end === 'key') {
     await waitingFor(page, 'key');
-    await page.keyboard.press('Shift');
-    await page.waitForTimeout(300);
+    await page.press('Shift');
+    await new Promise((resolve) => setTimeout(resolve, 300));
     if (await page.evaluate(() => window.reprPage.ended)) {
       faults.push('Shift alone ended the key wait');
     }
-    await page.keyboard.press('x');
+    await page.press('x');
   }
-  await page.waitForFunction(() => window.reprPage.ended, null, { timeout: 20000 });
-  if (session.screenshot && options.screenshot) await page.screenshot({ path: options.screenshot });
+  await page.waitUntil(() => window.reprPage.ended);
+  if (session.screenshot && options.screenshot) await page.screenshot(options.screenshot);
 
   const shown = normalised(await shownText(page));
   const shownEchoes = typed(expected.steps).echoes;
@@ -230,7 +104,7 @@ async function runSession(page, session, expected, options) {
     if (await page.isVisible('#report')) faults.push('a report is offered where none was written');
     return faults;
   }
-  const report = await downloadedReport(page);
+  const report = await page.download('#report');
   if (report.name !== expected.reportName) {
     faults.push(`report offered as ${report.name}, expected ${expected.reportName}`);
   }
@@ -241,28 +115,30 @@ async function runSession(page, session, expected, options) {
 }
 
 async function main() {
-  const options = parseArguments({ site: 'build-web/site', tool: 'build/repr', screenshot: null });
+  const options = parseArguments(
+    { site: 'build-web/site', tool: 'build/repr', screenshot: null, engine: 'chromium' },
+    ['engine'],
+  );
   const server = await serve(options.site);
   const address = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launchChromium();
+  const launched = Date.now();
+  const browser = await openEngine(options.engine, { width: 1100, height: 760 });
+  console.log(`${options.engine} started in ${Date.now() - launched} ms`);
+  const table = options.engine === 'chromium' ? sessions : sessions.filter((s) => s.golden);
   let passed = 0;
   let failed = 0;
   try {
-    const context = await browser.newContext({
-      viewport: { width: 1100, height: 760 },
-      acceptDownloads: true,
-    });
-    const served = await context.newPage();
+    const served = browser.page;
     const started = Date.now();
     await served.goto(address);
     await waitingFor(served, 'line');
     console.log(`first prompt ${Date.now() - started} ms after the page was asked for`);
     let first = true;
-    for (const session of sessions) {
+    for (const session of table) {
       const sessionStarted = Date.now();
       let page = served;
       if (session.page === 'file') {
-        page = await context.newPage();
+        page = await browser.newPage();
         await page.goto(`file://${path.join(options.site, 'repr.html')}`);
         await waitingFor(page, 'line');
       } else if (!first) {
@@ -290,7 +166,7 @@ async function main() {
     await browser.close();
     server.close();
   }
-  console.log(`${passed} passed, ${failed} failed`);
+  console.log(`${options.engine}: ${passed} passed, ${failed} failed`);
   process.exitCode = failed === 0 ? 0 : 1;
 }
 

@@ -1,8 +1,16 @@
-// What the browser tests share: the site served over HTTP on a port of its own, and headless
-// Chromium (Debian's /usr/bin/chromium) driven by playwright-core from web/node_modules.
+// What the browser tests share: the site served over HTTP on a port of its own, headless Chromium
+// (Debian's /usr/bin/chromium) driven by playwright-core from web/node_modules, and pages of the
+// three engines behind one small interface (openEngine) for the sessions typed in each of them:
+//   chromium  Debian's Chromium, through playwright-core
+//   firefox   Debian's Firefox ESR, headless, through puppeteer-core over WebDriver BiDi
+//   webkit    WebKitGTK's MiniBrowser, through WebKitWebDriver (webkit2gtk-driver) and
+//             selenium-webdriver; it has no headless mode: run it under xvfb-run
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
+import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -39,18 +47,317 @@ export function launchChromium() {
   });
 }
 
-// Options --NAME VALUE of the command line over `defaults`; paths made absolute.
-export function parseArguments(defaults) {
+// Options --NAME VALUE of the command line over `defaults`; paths made absolute, but for the
+// options named in `words`.
+export function parseArguments(defaults, words = []) {
   const options = { ...defaults };
   const argv = process.argv.slice(2);
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
     if (!(name in options) || i + 1 >= argv.length) throw new Error(`unknown option ${argv[i]}`);
-    options[name] = path.resolve(argv[i + 1]);
+    options[name] = words.includes(name) ? argv[i + 1] : path.resolve(argv[i + 1]);
   }
   return options;
 }
 
-// Waits until the page's session waits for `what`: 'line' or 'key'.
-export const waitingFor = (page, what) =>
-  page.waitForFunction((w) => window.reprPage.waitingFor === w, what, { timeout: 20000 });
+// Waits until the page's session waits for `what`: 'line' or 'key'. `page` is playwright's, or
+// one of openEngine's.
+export function waitingFor(page, what) {
+  const waits = (w) => window.reprPage && window.reprPage.waitingFor === w;
+  if (page.waitUntil) return page.waitUntil(waits, what);
+  return page.waitForFunction(waits, what, { timeout: 20000 });
+}
+
+export const engines = ['chromium', 'firefox', 'webkit'];
+
+// The keys the sessions press, by name: playwright's and puppeteer's names, and WebDriver's codes.
+const webDriverKeys = {
+  Backspace: '\uE003',
+  Enter: '\uE007',
+  Shift: '\uE008',
+  Control: '\uE009',
+  Escape: '\uE00C',
+};
+
+// The entries of a downloads directory, less the hidden ones (a browser's profile may be there).
+const visibleEntries = (directory) =>
+  fs.readdirSync(directory).filter((name) => !name.startsWith('.'));
+
+// Waits until `directory` holds one finished file (no browser's partial file beside it) and
+// returns its name and bytes.
+async function downloadedFile(directory) {
+  const deadline = Date.now() + 20000;
+  for (;;) {
+    const names = visibleEntries(directory);
+    const partial = names.some((name) => /\.(part|download)$/.test(name));
+    if (names.length === 1 && !partial) {
+      const bytes = fs.readFileSync(path.join(directory, names[0]));
+      // A file still being written may show its name before its bytes.
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      if (fs.readFileSync(path.join(directory, names[0])).equals(bytes)) {
+        return { name: names[0], bytes };
+      }
+    }
+    if (Date.now() > deadline) throw new Error(`no download finished: ${names.join(', ')}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+function emptyDirectory(directory) {
+  for (const name of visibleEntries(directory)) {
+    fs.rmSync(path.join(directory, name), { recursive: true, force: true });
+  }
+}
+
+// A page of Chromium through playwright-core.
+class ChromiumPage {
+  constructor(page) {
+    this.page = page;
+  }
+
+  goto(url) {
+    return this.page.goto(url);
+  }
+
+  evaluate(fn, arg) {
+    return this.page.evaluate(fn, arg);
+  }
+
+  waitUntil(fn, arg, timeout = 20000) {
+    return this.page.waitForFunction(fn, arg, { timeout });
+  }
+
+  press(key) {
+    return this.page.keyboard.press(key);
+  }
+
+  type(text) {
+    return this.page.keyboard.type(text);
+  }
+
+  click(selector) {
+    return this.page.click(selector);
+  }
+
+  isVisible(selector) {
+    return this.page.isVisible(selector);
+  }
+
+  // Clicks the link `selector` and returns the file the browser downloads.
+  async download(selector) {
+    const [download] = await Promise.all([
+      this.page.waitForEvent('download'),
+      this.page.click(selector),
+    ]);
+    return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
+  }
+
+  screenshot(file) {
+    return this.page.screenshot({ path: file });
+  }
+}
+
+// A page of Firefox through puppeteer-core; downloads go to `downloads` without a question.
+class FirefoxPage {
+  constructor(page, downloads) {
+    this.page = page;
+    this.downloads = downloads;
+  }
+
+  goto(url) {
+    return this.page.goto(url);
+  }
+
+  evaluate(fn, arg) {
+    return this.page.evaluate(fn, arg);
+  }
+
+  waitUntil(fn, arg, timeout = 20000) {
+    return this.page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+  }
+
+  async press(key) {
+    const [modifier, name] = key.includes('+') ? key.split('+') : [null, key];
+    if (modifier) await this.page.keyboard.down(modifier);
+    await this.page.keyboard.press(name.length === 1 ? name.toLowerCase() : name);
+    if (modifier) await this.page.keyboard.up(modifier);
+  }
+
+  type(text) {
+    return this.page.keyboard.type(text);
+  }
+
+  click(selector) {
+    return this.page.click(selector);
+  }
+
+  isVisible(selector) {
+    return this.page.$eval(selector, (e) => e.getClientRects().length > 0 && !e.hidden);
+  }
+
+  async download(selector) {
+    emptyDirectory(this.downloads);
+    await this.page.click(selector);
+    return downloadedFile(this.downloads);
+  }
+
+  screenshot(file) {
+    return this.page.screenshot({ path: file });
+  }
+}
+
+// A page of WebKitGTK's MiniBrowser through WebDriver; it saves downloads in its home directory
+// (`downloads`), which holds its profile's hidden directories too.
+class WebKitPage {
+  constructor(driver, webdriver, downloads) {
+    this.driver = driver;
+    this.webdriver = webdriver;
+    this.downloads = downloads;
+  }
+
+  goto(url) {
+    return this.driver.get(url);
+  }
+
+  evaluate(fn, arg) {
+    return this.driver.executeScript(`return (${fn}).apply(null, arguments);`, arg);
+  }
+
+  waitUntil(fn, arg, timeout = 20000) {
+    return this.driver.wait(() => this.evaluate(fn, arg), timeout, `waited for ${fn}`, 50);
+  }
+
+  async press(key) {
+    const [modifier, name] = key.includes('+') ? key.split('+') : [null, key];
+    const code = webDriverKeys[name] || name.toLowerCase();
+    let actions = this.driver.actions();
+    if (modifier) actions = actions.keyDown(webDriverKeys[modifier]);
+    actions = actions.keyDown(code).keyUp(code);
+    if (modifier) actions = actions.keyUp(webDriverKeys[modifier]);
+    await actions.perform();
+  }
+
+  type(text) {
+    return this.driver.actions().sendKeys(text).perform();
+  }
+
+  async click(selector) {
+    const { By } = this.webdriver;
+    await this.driver.findElement(By.css(selector)).click();
+  }
+
+  async isVisible(selector) {
+    const { By } = this.webdriver;
+    return this.driver.findElement(By.css(selector)).isDisplayed();
+  }
+
+  async download(selector) {
+    emptyDirectory(this.downloads);
+    await this.click(selector);
+    return downloadedFile(this.downloads);
+  }
+
+  async screenshot(file) {
+    fs.writeFileSync(file, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+  }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// A browser of `engine` with one page of `viewport`: resolves to {page, close()}.
+export async function openEngine(engine, viewport) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), `repr-${engine}-`));
+  const removeDownloads = () => fs.rmSync(downloads, { recursive: true, force: true });
+  if (engine === 'chromium') {
+    const browser = await launchChromium();
+    const context = await browser.newContext({ viewport, acceptDownloads: true });
+    const page = new ChromiumPage(await context.newPage());
+    return { page, newPage: async () => new ChromiumPage(await context.newPage()),
+      close: async () => { await browser.close(); removeDownloads(); } };
+  }
+  if (engine === 'firefox') {
+    const puppeteer = require('puppeteer-core');
+    const browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: '/usr/bin/firefox-esr',
+      headless: true,
+      defaultViewport: viewport,
+      extraPrefsFirefox: {
+        'browser.download.dir': downloads,
+        'browser.download.folderList': 2,
+        'browser.download.useDownloadDir': true,
+        'browser.download.always_ask_before_handling_new_types': false,
+      },
+    });
+    const newPage = async () => new FirefoxPage(await browser.newPage(), downloads);
+    return { page: await newPage(), newPage,
+      close: async () => { await browser.close(); removeDownloads(); } };
+  }
+  if (engine === 'webkit') {
+    const webdriver = require('selenium-webdriver');
+    const port = await freePort();
+    // MiniBrowser saves what it downloads in its home directory.
+    const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
+      cwd: downloads,
+      env: { ...process.env, HOME: downloads },
+      stdio: 'ignore',
+    });
+    const server = `http://127.0.0.1:${port}`;
+    const capabilities = {
+      browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': {
+        binary: webKitMiniBrowser(),
+        args: ['--automation'],
+      },
+    };
+    const stop = () => {
+      driverProcess.kill();
+      removeDownloads();
+    };
+    let driver;
+    try {
+      driver = await waitForWebDriver(() =>
+        new webdriver.Builder().usingServer(server).withCapabilities(capabilities).build());
+      await driver.manage().window().setRect(viewport);
+    } catch (error) {
+      stop();
+      throw error;
+    }
+    const page = new WebKitPage(driver, webdriver, downloads);
+    // MiniBrowser is driven in one window: a new page takes the place of the last.
+    const newPage = async () => page;
+    return { page, newPage, close: async () => { await driver.quit(); stop(); } };
+  }
+  throw new Error(`unknown engine ${engine}: ${engines.join(', ')}`);
+}
+
+function webKitMiniBrowser() {
+  const libraries = '/usr/lib/x86_64-linux-gnu';
+  for (const version of ['webkit2gtk-4.1', 'webkit2gtk-4.0', 'webkitgtk-6.0']) {
+    const binary = path.join(libraries, version, 'MiniBrowser');
+    if (fs.existsSync(binary)) return binary;
+  }
+  throw new Error(`no MiniBrowser under ${libraries} (Debian's libwebkit2gtk-4.1-0)`);
+}
+
+// The driver takes a moment to listen: its session is asked for again for a few seconds.
+async function waitForWebDriver(connect) {
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    try {
+      return await connect();
+    } catch (error) {
+      if (Date.now() > deadline || !/ECONNREFUSED/.test(String(error))) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+  }
+}
