@@ -599,10 +599,10 @@
 
   view.onEnd = () => answerField.enable(false);
   view.onWait = (what) => {
-    if (what !== 'line') return;
+    if (what === '') return;
     layout.revealCursor();
-    // The tool asks: on a touch screen its field takes the focus, unless the reader is in the
-    // explorer panel or choosing a language.
+    // The tool asks for a line or a key: on a touch screen the field takes the focus, unless the
+    // reader is in the explorer panel or choosing a language.
     const active = document.activeElement;
     const elsewhere = active && active.closest('#explorer, #language');
     if (coarsePointer.matches && !elsewhere && active !== answerInput) focusInput();
