@@ -1,0 +1,583 @@
+// The page on every screen and for every reader, in headless Chromium with its phone and tablet
+// emulation (touch, a coarse pointer):
+//
+//   node tests/e2e/browser_access.mjs --site build-web/site --tool build/repr [--screenshots DIR]
+//
+// - No line of the dialogue wraps and the page never scrolls sideways, on a wide screen, a phone
+//   held either way and a tablet; the explorer panel stacks below the terminal where both do not
+//   fit side by side.
+// - A golden binary128 session typed through the answer field on a phone (turned to landscape and
+//   back on the way) and a tablet, its terminal text and report compared with the golden files.
+// - Answers composed as an on-screen keyboard sends them (keydown 229, composition, the committed
+//   text, no pause between; an Enter as a line break in the text; the first character right after
+//   a tap), each arriving exactly once: the session is compared with the console tool's.
+// - With the on-screen keyboard open the prompt and the answer field stay in view.
+// - The dialogue's lines in the accessibility tree (the transcript and the terminal's rows), read
+//   through playwright's ARIA snapshots; a whole session, its download and a new one with the
+//   keyboard alone, the focus visible.
+// - axe-core finds no violation of the WCAG 2.1 A and AA rules before, during and after a
+//   session, on a wide screen (English) and a phone (Romanian).
+// - The page's texts follow the browser's language and the switch, which is remembered; the
+//   dialogue and the report stay the tool's.
+// Needs web/node_modules (playwright-core, axe-core) and Chromium at /usr/bin/chromium.
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { launchChromium, parseArguments, serve, waitingFor } from './browser_support.mjs';
+import {
+  consoleToolExpectation,
+  goldenExpectation,
+  normalised,
+  shownText,
+  terminalText,
+  typed,
+} from './session_expectations.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const require = createRequire(path.join(here, '../../web/package.json'));
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+const options = parseArguments({ site: 'build-web/site', tool: 'build/repr', screenshots: null });
+// The tool's widest line: a binary128 value's bits.
+const minColumns = 128;
+const smallestFont = 12;
+
+const screens = {
+  wide: { viewport: { width: 1280, height: 800 }, touch: false },
+  phone: { viewport: { width: 412, height: 915 }, touch: true },
+  landscape: { viewport: { width: 915, height: 412 }, touch: true },
+  tablet: { viewport: { width: 810, height: 1080 }, touch: true },
+};
+
+let browser = null;
+let address = null;
+
+async function openPage(screen, extra = {}) {
+  const { viewport, touch } = screens[screen];
+  const context = await browser.newContext({
+    viewport,
+    hasTouch: touch,
+    isMobile: touch,
+    acceptDownloads: true,
+    locale: 'en-US',
+    ...extra,
+  });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.log(`  page error (${screen}): ${error.message}`));
+  await page.goto(address);
+  await waitingFor(page, 'line');
+  return page;
+}
+
+const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// What is wrong with the layout as it stands: a wrapped row, too few columns, a font below the
+// smallest, a page that scrolls sideways, a terminal past the screen's edge, a panel beside a
+// terminal that has no room for it.
+async function layoutFaults(page, where) {
+  const seen = await page.evaluate(() => {
+    const terminal = window.reprPage.terminal;
+    const buffer = terminal.buffer.active;
+    let wrapped = 0;
+    for (let row = 0; row < buffer.length; ++row) if (buffer.getLine(row).isWrapped) ++wrapped;
+    const box = document.getElementById('terminal').getBoundingClientRect();
+    const panel = document.getElementById('explorer').getBoundingClientRect();
+    return {
+      wrapped,
+      cols: terminal.cols,
+      font: terminal.options.fontSize,
+      pageWidth: document.documentElement.scrollWidth,
+      screenWidth: window.innerWidth,
+      boxLeft: box.left,
+      boxRight: box.right,
+      boxBottom: box.bottom,
+      panelTop: panel.top,
+      panelLeft: panel.left,
+    };
+  });
+  const faults = [];
+  if (seen.wrapped > 0) faults.push(`${seen.wrapped} rows wrapped`);
+  if (seen.cols < minColumns) faults.push(`${seen.cols} columns`);
+  if (seen.font < smallestFont) faults.push(`font of ${seen.font}px`);
+  if (seen.pageWidth > seen.screenWidth) {
+    faults.push(`the page is ${seen.pageWidth}px wide on a ${seen.screenWidth}px screen`);
+  }
+  if (seen.boxLeft < 0 || seen.boxRight > seen.screenWidth) {
+    faults.push(`the terminal spans ${seen.boxLeft} to ${seen.boxRight}px`);
+  }
+  if (seen.screenWidth < 1640 && seen.panelTop < seen.boxBottom) {
+    faults.push('the explorer panel is beside the terminal, not below');
+  }
+  return faults.map((fault) => `${where}: ${fault}`);
+}
+
+// The session's terminal text and report against `expected` (session_expectations.mjs).
+async function sessionFaults(page, expected, where) {
+  const faults = [];
+  const shown = normalised(await shownText(page));
+  const wanted = normalised(terminalText(expected.output, typed(expected.steps).echoes));
+  if (shown !== wanted) faults.push(`${where}: terminal differs:\n${shown}\n--- expected\n${wanted}`);
+  const status = await page.evaluate(() => window.reprPage.exitStatus);
+  if (status !== expected.status) faults.push(`${where}: exit status ${status}`);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#report')]);
+  const bytes = fs.readFileSync(await download.path());
+  if (download.suggestedFilename() !== expected.reportName) {
+    faults.push(`${where}: report named ${download.suggestedFilename()}`);
+  }
+  if (!bytes.equals(expected.report)) faults.push(`${where}: the report's bytes differ`);
+  return faults;
+}
+
+const answerFocused = (page) => page.evaluate(() => document.activeElement.id === 'answer');
+
+// The golden binary128 session typed in the answer field, sent alternately with Send and with the
+// keyboard's Enter, the final key wait ended by Send. The phone is turned to landscape and back
+// on the way (each `turns` entry: after that many lines, the screen to turn to).
+const fieldSessions = [
+  { screen: 'phone', turns: { 6: 'landscape', 12: 'phone' } },
+  { screen: 'tablet', turns: {} },
+];
+
+async function answerFieldSessions() {
+  const faults = [];
+  for (const { screen, turns } of fieldSessions) {
+    const page = await openPage(screen);
+    const expected = goldenExpectation({ golden: 'kind16_values', report: 'Repr-k16.rez' });
+    const attributes = await page.$eval('#answer', (field) =>
+      ['autocomplete', 'autocorrect', 'autocapitalize', 'spellcheck'].map((name) =>
+        field.getAttribute(name)));
+    if (attributes.join(' ') !== 'off off off false') {
+      faults.push(`${screen}: the field's autocomplete, autocorrect, autocapitalize and ` +
+        `spellcheck are ${attributes}`);
+    }
+    for (const [index, step] of expected.steps.entries()) {
+      await waitingFor(page, 'line');
+      if (!(await answerFocused(page))) faults.push(`${screen}: the field lost the focus`);
+      await page.fill('#answer', step.slice(0, -1));
+      if (index % 2 === 0) await page.tap('#send');
+      else await page.press('#answer', 'Enter');
+      const turn = turns[index + 1];
+      if (turn) {
+        await page.setViewportSize(screens[turn].viewport);
+        await pause(100);
+        faults.push(...(await layoutFaults(page, `${screen} turned to ${turn}`)));
+      }
+    }
+    await waitingFor(page, 'key');
+    await page.tap('#send');
+    await page.waitForFunction(() => window.reprPage.ended);
+    faults.push(...(await layoutFaults(page, screen)));
+    faults.push(...(await sessionFaults(page, expected, screen)));
+    await page.context().close();
+  }
+  return faults;
+}
+
+// Answers as an on-screen keyboard sends them, through Chromium's input protocol: keydown 229,
+// the composition growing a character at a time, then the committed text, with no pause between;
+// an answer may be composed word by word. `tap`: composed right after a tap on the terminal; `end`:
+// the Enter key, or a line break in the text ('break'), as some keyboards send Enter.
+const composedAnswers = [
+  { tap: true, words: ['4'], end: 'break' },
+  { words: ['ime'], end: 'enter' },
+  { words: ['0.1'], end: 'break' },
+  { words: ['y'], end: 'enter' },
+  { words: ['-2.5', 'e-3'], end: 'break' },
+  { tap: true, words: ['y'], end: 'enter' },
+  { tap: true, words: ['1e-45'], end: 'break' },
+  { words: ['n'], end: 'break' },
+];
+
+async function compose(cdp, word) {
+  await cdp.send('Input.dispatchKeyEvent', {
+    type: 'rawKeyDown',
+    windowsVirtualKeyCode: 229,
+    key: 'Unidentified',
+  });
+  for (let length = 1; length <= word.length; ++length) {
+    await cdp.send('Input.imeSetComposition', {
+      text: word.slice(0, length),
+      selectionStart: length,
+      selectionEnd: length,
+    });
+  }
+  await cdp.send('Input.insertText', { text: word });
+  await cdp.send('Input.dispatchKeyEvent', {
+    type: 'keyUp',
+    windowsVirtualKeyCode: 229,
+    key: 'Unidentified',
+  });
+}
+
+async function composedInput() {
+  const faults = [];
+  const steps = composedAnswers.map((answer) => `${answer.words.join('')}\n`);
+  const expected = consoleToolExpectation({ steps, end: 'key' }, options.tool);
+  for (const screen of ['phone', 'tablet']) {
+    const page = await openPage(screen);
+    const cdp = await page.context().newCDPSession(page);
+    for (const answer of composedAnswers) {
+      await waitingFor(page, 'line');
+      if (answer.tap) await page.tap('#terminal');
+      for (const word of answer.words) await compose(cdp, word);
+      if (answer.end === 'break') await cdp.send('Input.insertText', { text: '\n' });
+      else await page.keyboard.press('Enter');
+    }
+    await waitingFor(page, 'key');
+    await compose(cdp, 'x');
+    await page.waitForFunction(() => window.reprPage.ended);
+    faults.push(...(await sessionFaults(page, expected, `${screen}, composed`)));
+    await page.context().close();
+  }
+  return faults;
+}
+
+// The on-screen keyboard opens over the lower part of the phone: the layout shrinks (the page
+// asks for that, interactive-widget=resizes-content), and the prompt's row and the field must stay
+// in the part still visible.
+async function keyboardKeepsPromptInView() {
+  const faults = [];
+  const page = await openPage('phone');
+  for (const answer of ['16', '', '0.1', 'y']) {
+    await waitingFor(page, 'line');
+    await page.fill('#answer', answer);
+    await page.tap('#send');
+  }
+  await waitingFor(page, 'line');
+  for (const height of [480, 300]) {
+    await page.setViewportSize({ width: 412, height });
+    await pause(150);
+    const seen = await page.evaluate(() => {
+      const terminal = window.reprPage.terminal;
+      const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+      const rowHeight = screen.height / terminal.rows;
+      const cursorTop = screen.top + terminal.buffer.active.cursorY * rowHeight;
+      const field = document.getElementById('answer').getBoundingClientRect();
+      const line = terminal.buffer.active.getLine(
+        terminal.buffer.active.baseY + terminal.buffer.active.cursorY).translateToString(true);
+      return { cursorTop, rowHeight, fieldTop: field.top, fieldBottom: field.bottom,
+        height: window.innerHeight, line, active: document.activeElement.id };
+    });
+    const where = `the keyboard leaving ${height}px`;
+    if (seen.line.trim() !== 'Introdu x:') faults.push(`${where}: the cursor's row is "${seen.line}"`);
+    if (seen.cursorTop < 0 || seen.cursorTop + seen.rowHeight > seen.height) {
+      faults.push(`${where}: the prompt's row at ${seen.cursorTop}px, out of view`);
+    }
+    // (A fraction of a pixel past the edge is the rounding of the field's own position.)
+    if (seen.fieldTop < 0 || seen.fieldBottom > seen.height + 1) {
+      faults.push(`${where}: the field at ${seen.fieldTop} to ${seen.fieldBottom}px`);
+    }
+    if (seen.active !== 'answer') faults.push(`${where}: the focus is on "${seen.active}"`);
+  }
+  await page.context().close();
+  return faults;
+}
+
+// The dialogue in the accessibility tree: the transcript's entries (the prompts as the tool waits
+// at them, each answer joined to its prompt, the bit line in groups of eight) and the terminal's
+// rows, as playwright's ARIA snapshots give them; and a binary128 value unwrapped on a wide
+// screen.
+async function dialogueInTree() {
+  const faults = [];
+  const page = await openPage('wide');
+  for (const answer of ['16', '', '0.1']) {
+    await waitingFor(page, 'line');
+    await page.keyboard.type(answer);
+    await page.keyboard.press('Enter');
+  }
+  await waitingFor(page, 'line');
+  faults.push(...(await layoutFaults(page, 'wide')));
+  const transcript = await page.locator('#transcript').ariaSnapshot();
+  if (!transcript.startsWith('- log "The dialogue, line by line"')) {
+    faults.push(`the transcript is not a named log: ${transcript.split('\n')[0]}`);
+  }
+  const entries = snapshotTexts(transcript, 'paragraph');
+  const wanted = [
+    'REAL(kind). Introdu "kind" (4;8;16): 16',
+    'Introdu x: 0.1',
+    // The bit line, in the columns of the bx: line's groups.
+    /^111111 11111011 10011001 10011001 10011001 (10011001 ){10}10011010$/,
+    'bx:00111111 11111011 10011001 10011001 10011001 10011001 10011001 10011001',
+  ];
+  for (const line of wanted) {
+    const count = entries.filter((entry) =>
+      typeof line === 'string' ? entry === line : line.test(entry)).length;
+    if (count !== 1) faults.push(`the transcript has ${count} entries ${line}`);
+  }
+  // The prompt the tool waits at is there already.
+  if (entries.at(-1) !== 'Alt "x" (Y,y,/char):') {
+    faults.push(`the transcript ends with "${entries.at(-1)}"`);
+  }
+  // The terminal's rows follow its screen within a second.
+  await page.waitForFunction(() =>
+    document.querySelector('#terminal [role=list]').textContent.includes('bx:'));
+  const rows = snapshotTexts(await page.locator('#terminal').ariaSnapshot(), 'listitem');
+  for (const pattern of [/^\s*Introdu x: 0\.1$/, /^bx:00111111 11111011 10011001/]) {
+    if (!rows.some((row) => pattern.test(row))) faults.push(`no terminal row ${pattern}: ${rows}`);
+  }
+  const attributes = await page.evaluate(() => ({
+    transcript: document.getElementById('transcript').lang,
+    terminal: document.getElementById('terminal').lang,
+    liveRegion: document.querySelector('#terminal .live-region').getAttribute('aria-live'),
+  }));
+  if (attributes.transcript !== 'ro' || attributes.terminal !== 'ro') {
+    faults.push(`the dialogue is marked lang ${attributes.transcript}, ${attributes.terminal}`);
+  }
+  if (attributes.liveRegion !== 'off') faults.push('the terminal announces the output itself too');
+  await page.context().close();
+  return faults;
+}
+
+// The texts of an ARIA snapshot's nodes of `role` (playwright writes them as YAML scalars).
+function snapshotTexts(snapshot, role) {
+  const texts = [];
+  for (const line of snapshot.split('\n')) {
+    const match = line.match(new RegExp(`^\\s*- ${role}: (.*)$`));
+    if (!match) continue;
+    let text = match[1];
+    if (text.startsWith('"')) text = JSON.parse(text);
+    else if (text.startsWith("'")) text = text.slice(1, -1).replace(/''/g, "'");
+    texts.push(text);
+  }
+  return texts;
+}
+
+// A whole session with the keyboard alone: typed in the terminal, which has the focus from the
+// start; after it Esc leaves for the report link, Enter downloads it, Tab reaches "New session",
+// Enter starts one. Every control reached shows its focus.
+async function keyboardAlone() {
+  const faults = [];
+  const page = await openPage('wide');
+  const expected = goldenExpectation({ golden: 'kind8_two_values', report: 'Repr.rez' });
+  for (const step of expected.steps) {
+    await waitingFor(page, 'line');
+    await page.keyboard.type(step.slice(0, -1));
+    await page.keyboard.press('Enter');
+  }
+  await waitingFor(page, 'key');
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => window.reprPage.ended);
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    const style = getComputedStyle(e);
+    return { id: e.id, outline: style.outlineStyle, width: style.outlineWidth };
+  });
+  await page.keyboard.press('Escape');
+  const onReport = await focused();
+  if (onReport.id !== 'report') faults.push(`Esc after the session reached "${onReport.id}"`);
+  if (onReport.outline === 'none' || onReport.width === '0px') faults.push('no visible focus');
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.keyboard.press('Enter'),
+  ]);
+  if (!fs.readFileSync(await download.path()).equals(expected.report)) {
+    faults.push('the report downloaded with Enter differs');
+  }
+  await page.keyboard.press('Tab');
+  const onNew = await focused();
+  if (onNew.id !== 'new-session') faults.push(`Tab after the report reached "${onNew.id}"`);
+  if (onNew.outline === 'none' || onNew.width === '0px') faults.push('"New session" no focus');
+  await page.keyboard.press('Enter');
+  await waitingFor(page, 'line');
+  const inTerminal = await page.evaluate(() =>
+    document.activeElement === window.reprPage.terminal.textarea);
+  if (!inTerminal) faults.push('a new session does not put the focus in the terminal');
+  const outline = await page.$eval('#terminal', (box) => getComputedStyle(box).outlineStyle);
+  if (outline === 'none') faults.push('the focused terminal shows no outline');
+  await page.context().close();
+  return faults;
+}
+
+// axe-core over the whole page, WCAG 2.1 A and AA rules: before a session (the first prompt),
+// during it (a value shown, the panel following it) and after it (the report offered).
+const axeRuns = [
+  { screen: 'wide', locale: 'en-US' },
+  { screen: 'phone', locale: 'ro-RO' },
+];
+export const axeResults = [];
+
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+    const result = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+    return result.violations.map((violation) =>
+      `${violation.id} (${violation.impact}): ${violation.nodes.map((n) => n.target).join(', ')}`);
+  });
+}
+
+async function accessibleInEveryState() {
+  const faults = [];
+  for (const { screen, locale } of axeRuns) {
+    const page = await openPage(screen, { locale });
+    const typeAnswer = async (answer) => {
+      await waitingFor(page, 'line');
+      if (screens[screen].touch) {
+        await page.fill('#answer', answer);
+        await page.tap('#send');
+      } else {
+        await page.keyboard.type(answer);
+        await page.keyboard.press('Enter');
+      }
+    };
+    const states = [
+      ['before', async () => {}],
+      ['during', async () => {
+        for (const answer of ['16', '', '0.1']) await typeAnswer(answer);
+        await waitingFor(page, 'line');
+        await page.waitForFunction(() => window.reprExplorer.renders > 1);
+      }],
+      ['after', async () => {
+        await typeAnswer('n');
+        await waitingFor(page, 'key');
+        await page.keyboard.press('x');
+        await page.waitForFunction(() => window.reprPage.ended);
+      }],
+    ];
+    for (const [state, reach] of states) {
+      await reach();
+      const violations = await axeViolations(page);
+      axeResults.push(`${screen} (${locale}), ${state}: ${violations.length} violations`);
+      faults.push(...violations.map((violation) => `${screen}, ${state}: ${violation}`));
+    }
+    await page.context().close();
+  }
+  return faults;
+}
+
+// The page's language: the browser's, English where the page does not speak it; the switch
+// changes it, the panel too, and is remembered; the dialogue and the report are unchanged.
+const browserLanguages = [
+  { locale: 'ro-RO', lang: 'ro', newSession: 'Sesiune nouă', heading: 'Explorează o valoare' },
+  { locale: 'ro', lang: 'ro', newSession: 'Sesiune nouă', heading: 'Explorează o valoare' },
+  { locale: 'en-GB', lang: 'en', newSession: 'New session', heading: 'Explore a value' },
+  { locale: 'fr-FR', lang: 'en', newSession: 'New session', heading: 'Explore a value' },
+];
+
+async function pageTexts(page) {
+  return page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    newSession: document.getElementById('new-session').textContent,
+    heading: document.querySelector('#explorer h2').textContent,
+    status: document.getElementById('status').textContent,
+    terminal: document.getElementById('terminal').lang,
+  }));
+}
+
+function textFaults(seen, wanted, where) {
+  const faults = [];
+  for (const key of ['lang', 'newSession', 'heading']) {
+    if (seen[key] !== wanted[key]) faults.push(`${where}: ${key} "${seen[key]}", not "${wanted[key]}"`);
+  }
+  if (seen.terminal !== 'ro') faults.push(`${where}: the terminal's region is lang ${seen.terminal}`);
+  return faults;
+}
+
+async function followsLanguage() {
+  const faults = [];
+  for (const wanted of browserLanguages) {
+    const page = await openPage('wide', { locale: wanted.locale });
+    faults.push(...textFaults(await pageTexts(page), wanted, wanted.locale));
+    await page.context().close();
+  }
+  // A Romanian browser: the golden session unchanged, then the switch to English, remembered.
+  const page = await openPage('wide', { locale: 'ro-RO' });
+  const expected = goldenExpectation({ golden: 'kind4_values', report: 'Repr-k4.rez' });
+  if ((await pageTexts(page)).status !== 'Sesiune în desfășurare.') {
+    faults.push(`the status line says "${(await pageTexts(page)).status}"`);
+  }
+  for (const step of expected.steps) {
+    await waitingFor(page, 'line');
+    await page.keyboard.type(step.slice(0, -1));
+    await page.keyboard.press('Enter');
+  }
+  await waitingFor(page, 'key');
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => window.reprPage.ended);
+  faults.push(...(await sessionFaults(page, expected, 'Romanian page')));
+  await page.selectOption('#language', 'en');
+  const english = browserLanguages[2];
+  const switched = await pageTexts(page);
+  faults.push(...textFaults(switched, english, 'switched to English'));
+  if (switched.status !== 'Session ended, exit status 0.') {
+    faults.push(`switched to English, the status line says "${switched.status}"`);
+  }
+  const reportLink = await page.textContent('#report');
+  if (reportLink !== 'Download Repr-k4.rez') faults.push(`the report link says "${reportLink}"`);
+  await page.reload();
+  await waitingFor(page, 'line');
+  faults.push(...textFaults(await pageTexts(page), english, 'reloaded'));
+  await page.context().close();
+  return faults;
+}
+
+// The page as its users see it, for the README (web-phone.png) and for a look: a binary128 value
+// on a phone through the answer field, and the same on the other screens.
+async function screenshots() {
+  fs.mkdirSync(options.screenshots, { recursive: true });
+  for (const screen of Object.keys(screens)) {
+    const page = await openPage(screen, { deviceScaleFactor: screen === 'phone' ? 2 : 1 });
+    for (const answer of ['16', '', '0.1', 'y', '-2.5']) {
+      await waitingFor(page, 'line');
+      if (screens[screen].touch) {
+        await page.fill('#answer', answer);
+        await page.tap('#send');
+      } else {
+        await page.keyboard.type(answer);
+        await page.keyboard.press('Enter');
+      }
+    }
+    await waitingFor(page, 'line');
+    if (screens[screen].touch) await page.fill('#answer', 'y');
+    await pause(300);
+    await page.screenshot({ path: path.join(options.screenshots, `web-${screen}.png`) });
+    await page.context().close();
+  }
+}
+
+async function main() {
+  const server = await serve(options.site);
+  address = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launchChromium();
+  let passed = 0;
+  let failed = 0;
+  const checks = [
+    ['the golden binary128 session through the answer field, phone and tablet',
+      answerFieldSessions],
+    ['answers composed as on-screen keyboards send them arrive once', composedInput],
+    ['the prompt and the field stay in view over an on-screen keyboard', keyboardKeepsPromptInView],
+    ['the dialogue in the accessibility tree', dialogueInTree],
+    ['a session, its download and a new one with the keyboard alone', keyboardAlone],
+    ['axe-core: no WCAG 2.1 A or AA violation before, during and after a session',
+      accessibleInEveryState],
+    ['the page speaks the browser\'s language, and the chosen one', followsLanguage],
+  ];
+  try {
+    for (const [name, check] of checks) {
+      let faults;
+      try {
+        faults = await check();
+      } catch (error) {
+        faults = [String(error)];
+      }
+      if (faults.length === 0) {
+        ++passed;
+        console.log(`ok      ${name}`);
+      } else {
+        ++failed;
+        console.log(`FAILED  ${name}\n  ${faults.join('\n  ')}`);
+      }
+    }
+    for (const result of axeResults) console.log(`axe-core: ${result}`);
+    if (options.screenshots) await screenshots();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+}
+
+await main();
