@@ -425,7 +425,15 @@
       while (rows > 2 && this.box.scrollHeight > this.box.clientHeight) {
         terminal.resize(terminal.cols, --rows);
       }
-      this.box.classList.toggle('scrolls-sideways', terminal.cols > proposed.cols);
+      this.showEdges();
+    }
+
+    // Marks the edges of the box past which lines go on.
+    showEdges() {
+      const { scrollLeft, clientWidth, scrollWidth } = this.box;
+      const frame = this.box.parentElement;
+      frame.classList.toggle('more-left', scrollLeft > 1);
+      frame.classList.toggle('more-right', scrollLeft + clientWidth < scrollWidth - 1);
     }
 
     propose(size) {
@@ -447,6 +455,7 @@
       else if (x > box.scrollLeft + box.clientWidth - margin) {
         box.scrollLeft = x - box.clientWidth + margin;
       }
+      this.showEdges();
     }
   }
 
@@ -557,6 +566,7 @@
   const answerInput = document.getElementById('answer');
   const layout = new Layout(terminal, fit, box, answerBar);
   layout.update();
+  box.addEventListener('scroll', () => layout.showEdges(), { passive: true });
   window.addEventListener('resize', () => layout.update());
   coarsePointer.addEventListener('change', () => layout.update());
   if (window.visualViewport) {
@@ -631,6 +641,7 @@
     terminal.reset();
     transcript.reset();
     box.scrollLeft = 0;
+    layout.showEdges();
     session = new Session(terminal, view, transcript);
     answerField.enable(true);
     session.run();

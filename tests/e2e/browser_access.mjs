@@ -74,15 +74,17 @@ async function openPage(screen, extra = {}) {
 const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 // What is wrong with the layout as it stands: a wrapped row, too few columns, a font below the
-// smallest, a page that scrolls sideways, a terminal past the screen's edge, a panel beside a
-// terminal that has no room for it.
+// smallest, a page that scrolls sideways, a terminal past the screen's edge, a right edge that
+// does not show whether lines go on past it, a panel beside a terminal that has no room for it.
 async function layoutFaults(page, where) {
   const seen = await page.evaluate(() => {
     const terminal = window.reprPage.terminal;
     const buffer = terminal.buffer.active;
     let wrapped = 0;
     for (let row = 0; row < buffer.length; ++row) if (buffer.getLine(row).isWrapped) ++wrapped;
-    const box = document.getElementById('terminal').getBoundingClientRect();
+    const scroller = document.getElementById('terminal');
+    const box = scroller.getBoundingClientRect();
+    const linesGoOn = scroller.scrollLeft + scroller.clientWidth < scroller.scrollWidth - 1;
     const panel = document.getElementById('explorer').getBoundingClientRect();
     return {
       wrapped,
@@ -94,7 +96,7 @@ async function layoutFaults(page, where) {
       boxRight: box.right,
       boxBottom: box.bottom,
       panelTop: panel.top,
-      panelLeft: panel.left,
+      edgeShown: scroller.parentElement.classList.contains('more-right') === linesGoOn,
     };
   });
   const faults = [];
@@ -107,6 +109,7 @@ async function layoutFaults(page, where) {
   if (seen.boxLeft < 0 || seen.boxRight > seen.screenWidth) {
     faults.push(`the terminal spans ${seen.boxLeft} to ${seen.boxRight}px`);
   }
+  if (!seen.edgeShown) faults.push('the right edge does not show whether lines go on past it');
   if (seen.screenWidth < 1640 && seen.panelTop < seen.boxBottom) {
     faults.push('the explorer panel is beside the terminal, not below');
   }
