@@ -325,6 +325,7 @@
       this.onWait = () => {};
       this.onEnd = () => {};
       window.reprLanguage.onChange(() => this.showTexts());
+      this.showTexts();
     }
 
     // `key` and its values as language.js has them: shown again in the language chosen later.

@@ -121,7 +121,9 @@ async function sessionFaults(page, expected, where) {
   const faults = [];
   const shown = normalised(await shownText(page));
   const wanted = normalised(terminalText(expected.output, typed(expected.steps).echoes));
-  if (shown !== wanted) faults.push(`${where}: terminal differs:\n${shown}\n--- expected\n${wanted}`);
+  if (shown !== wanted) {
+    faults.push(`${where}: terminal differs:\n${shown}\n--- expected\n${wanted}`);
+  }
   const status = await page.evaluate(() => window.reprPage.exitStatus);
   if (status !== expected.status) faults.push(`${where}: exit status ${status}`);
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#report')]);
@@ -264,7 +266,9 @@ async function keyboardKeepsPromptInView() {
         height: window.innerHeight, line, active: document.activeElement.id };
     });
     const where = `the keyboard leaving ${height}px`;
-    if (seen.line.trim() !== 'Introdu x:') faults.push(`${where}: the cursor's row is "${seen.line}"`);
+    if (seen.line.trim() !== 'Introdu x:') {
+      faults.push(`${where}: the cursor's row is "${seen.line}"`);
+    }
     if (seen.cursorTop < 0 || seen.cursorTop + seen.rowHeight > seen.height) {
       faults.push(`${where}: the prompt's row at ${seen.cursorTop}px, out of view`);
     }
@@ -472,9 +476,13 @@ async function pageTexts(page) {
 function textFaults(seen, wanted, where) {
   const faults = [];
   for (const key of ['lang', 'newSession', 'heading']) {
-    if (seen[key] !== wanted[key]) faults.push(`${where}: ${key} "${seen[key]}", not "${wanted[key]}"`);
+    if (seen[key] !== wanted[key]) {
+      faults.push(`${where}: ${key} "${seen[key]}", not "${wanted[key]}"`);
+    }
   }
-  if (seen.terminal !== 'ro') faults.push(`${where}: the terminal's region is lang ${seen.terminal}`);
+  if (seen.terminal !== 'ro') {
+    faults.push(`${where}: the terminal's region is lang ${seen.terminal}`);
+  }
   return faults;
 }
 

@@ -273,16 +273,29 @@ function freePort() {
   });
 }
 
-// A browser of `engine` with one page of `viewport`: resolves to {page, close()}.
+// A browser of `engine` with one page of `viewport`: resolves to {page, newPage(), close()}, its
+// downloads in a directory of its own that close() removes.
 export async function openEngine(engine, viewport) {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), `repr-${engine}-`));
   const removeDownloads = () => fs.rmSync(downloads, { recursive: true, force: true });
+  try {
+    return await launchEngine(engine, viewport, downloads, removeDownloads);
+  } catch (error) {
+    removeDownloads();
+    throw error;
+  }
+}
+
+async function launchEngine(engine, viewport, downloads, removeDownloads) {
   if (engine === 'chromium') {
     const browser = await launchChromium();
     const context = await browser.newContext({ viewport, acceptDownloads: true });
-    const page = new ChromiumPage(await context.newPage());
-    return { page, newPage: async () => new ChromiumPage(await context.newPage()),
-      close: async () => { await browser.close(); removeDownloads(); } };
+    const newPage = async () => new ChromiumPage(await context.newPage());
+    const close = async () => {
+      await browser.close();
+      removeDownloads();
+    };
+    return { page: await newPage(), newPage, close };
   }
   if (engine === 'firefox') {
     const puppeteer = require('puppeteer-core');
@@ -299,8 +312,11 @@ export async function openEngine(engine, viewport) {
       },
     });
     const newPage = async () => new FirefoxPage(await browser.newPage(), downloads);
-    return { page: await newPage(), newPage,
-      close: async () => { await browser.close(); removeDownloads(); } };
+    const close = async () => {
+      await browser.close();
+      removeDownloads();
+    };
+    return { page: await newPage(), newPage, close };
   }
   if (engine === 'webkit') {
     const webdriver = require('selenium-webdriver');
@@ -319,23 +335,24 @@ export async function openEngine(engine, viewport) {
         args: ['--automation'],
       },
     };
-    const stop = () => {
-      driverProcess.kill();
-      removeDownloads();
-    };
     let driver;
     try {
       driver = await waitForWebDriver(() =>
         new webdriver.Builder().usingServer(server).withCapabilities(capabilities).build());
       await driver.manage().window().setRect(viewport);
     } catch (error) {
-      stop();
+      driverProcess.kill();
       throw error;
     }
     const page = new WebKitPage(driver, webdriver, downloads);
     // MiniBrowser is driven in one window: a new page takes the place of the last.
     const newPage = async () => page;
-    return { page, newPage, close: async () => { await driver.quit(); stop(); } };
+    const close = async () => {
+      await driver.quit();
+      driverProcess.kill();
+      removeDownloads();
+    };
+    return { page, newPage, close };
   }
   throw new Error(`unknown engine ${engine}: ${engines.join(', ')}`);
 }
