@@ -429,7 +429,7 @@ Exploration explore_bits(const ExploreFormat& format, Uint128 bits) {
   bits = bits & low_mask(width);
   const RealParts parts = decompose_storage(bits, f);
   Exploration out;
-  out.format = format_facts(format);
+  out.format = format;
   out.bits = bits;
   out.hex = hex_text(bits, width);
   out.binary = binary_text(bits, width);

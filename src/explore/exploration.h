@@ -79,7 +79,7 @@ struct TypedValue {
 };
 
 struct Exploration {
-  FormatFacts format;
+  ExploreFormat format;  // its constants and exact limits: format_facts(format)
   Uint128 bits;
   std::string hex;
   std::string binary;  // storage_bits characters '0'/'1', the sign bit first

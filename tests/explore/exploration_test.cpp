@@ -161,7 +161,7 @@ TEST(Explore, DescribesEachClass) {
     EXPECT_EQ(e.payload, c.payload);
     EXPECT_EQ(e.shortest, c.shortest);
     EXPECT_EQ(e.sign_field + e.exponent_field + e.significand_field, e.binary);
-    EXPECT_EQ(static_cast<int>(e.binary.size()), e.format.storage_bits);
+    EXPECT_EQ(static_cast<int>(e.binary.size()), e.format.format.storage_bits());
   }
 }
 
