@@ -4,6 +4,7 @@
 
 #include "numeric/assert.h"
 #include "numeric/decimal_powers.h"
+#include "numeric/short_conversion.h"
 
 namespace repr {
 
@@ -15,12 +16,28 @@ int sufficient_digits(const BinaryFormat& format) {
   return floor_log10_pow2(format.precision) + 2;
 }
 
+// Candidates of up to 19 digits take the conversions whose decimal side is one 64-bit integer;
+// their results are those of the general ones, found faster.
 bool reads_back(const DecimalDigits& candidate, const RealParts& value,
                 const BinaryFormat& format) {
   const auto count = static_cast<std::int64_t>(candidate.digits.size());
-  const BinaryConversion read = to_nearest_binary(
-      DecimalNumber{value.negative, candidate.digits, candidate.exponent - count}, format);
+  const std::int64_t exponent = candidate.exponent - count;
+  BinaryConversion read;
+  if (count <= max_short_digits) {
+    std::uint64_t digits = 0;
+    for (const char c : candidate.digits)
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    read = to_nearest_binary(value.negative, digits, exponent, format);
+  } else {
+    read = to_nearest_binary(DecimalNumber{value.negative, candidate.digits, exponent}, format);
+  }
   return !read.overflow && read.value == value;
+}
+
+DecimalDigits rounded_to(const RealParts& value, int count) {
+  if (count > max_short_digits) return to_significant_digits(value, count);
+  const ShortDecimal rounded = to_significant_integer(value, count);
+  return DecimalDigits{std::to_string(rounded.digits), rounded.exponent};
 }
 
 // The decimal of as many digits one unit in the last place above.
@@ -52,7 +69,7 @@ bool narrower_below(const RealParts& value, const BinaryFormat& format) {
 // narrower one, the nearest decimal is in it if any decimal of that side is.
 std::optional<DecimalDigits> reading_back(const RealParts& value, const BinaryFormat& format,
                                           int count) {
-  DecimalDigits nearest = to_significant_digits(value, count);
+  DecimalDigits nearest = rounded_to(value, count);
   if (reads_back(nearest, value, format)) return nearest;
   if (narrower_below(value, format)) {
     DecimalDigits above = unit_above(std::move(nearest));
