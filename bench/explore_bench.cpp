@@ -2,8 +2,8 @@
 // exact value and those of its neighbours have over 11,000 significant digits each (16,496
 // characters written out), explored whole and written as JSON; half of it typed out exactly (a text
 // of 11,530 digits whose error and candidates are as long); a short binary128 value, and the
-// format's constants alone, which every exploration carries; and the everyday case, a binary64
-// value typed as a short decimal or given by its bits.
+// format's constants and exact limits (repr-explore --limits and the page's format table); and the
+// everyday case, a binary64 value typed as a short decimal or given by its bits.
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +57,8 @@ std::string half_smallest_subnormal_text() {
   return std::get<repr::Exploration>(result).typed->candidates->midpoint;
 }
 
-// The format's constants and exact limits, which every exploration lays open beside the value.
+// The format's constants and exact limits, written out on request (an exploration names its format
+// and leaves them out).
 void format_constants(benchmark::State& state, std::string_view format) {
   for (auto _ : state) {
     repr::FormatFacts facts = repr::format_facts(format_named(format));
