@@ -44,7 +44,7 @@ std::string plain_text(const ExactDecimal& x);
 std::int64_t plain_length(std::int64_t digit_count, std::int64_t exponent);
 
 // |a / b| (b not zero) rounded to `digits` significant digits, to nearest, ties to even, in
-// scientific notation: "5.5511151231257827e-17", trailing zeros of the digits dropped ("5e-01"),
+// scientific notation: "5.5511151231257827e-17", trailing zeros of the digits dropped ("5e-1"),
 // "0" when a is zero.
 std::string rounded_ratio(const ExactDecimal& a, const ExactDecimal& b, int digits);
 
