@@ -290,4 +290,27 @@ std::uint64_t run_campaign(std::string_view program, const CampaignOptions& opti
   return total;
 }
 
+std::string take_option(std::vector<std::string>& args, const std::string& name,
+                        const std::string& fallback) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != name) continue;
+    std::string value = args[i + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    return value;
+  }
+  return fallback;
+}
+
+void print_campaign_usage(std::string_view lines, std::span<const std::string_view> check_names) {
+  std::fprintf(stderr, "%.*s%s", static_cast<int>(lines.size()), lines.data(),
+               std::string(campaign_usage()).c_str());
+  if (check_names.empty()) return;
+  std::fprintf(stderr, "Checks:");
+  for (std::string_view name : check_names) {
+    std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
+  }
+  std::fprintf(stderr, "\n");
+}
+
 }  // namespace repr::exhaustive

@@ -44,6 +44,15 @@ CampaignOptions take_campaign_options(std::vector<std::string>& args, std::uint6
 // An unsigned number in decimal or 0x hexadecimal; throws std::invalid_argument.
 std::uint64_t parse_count(const std::string& text);
 
+// Removes "NAME VALUE" from the arguments and gives VALUE, or gives `fallback` when NAME is not
+// there.
+std::string take_option(std::vector<std::string>& args, const std::string& name,
+                        const std::string& fallback);
+
+// Writes the usage to standard error: `lines` (the program's own), the options above and the
+// names of its checks.
+void print_campaign_usage(std::string_view lines, std::span<const std::string_view> check_names);
+
 // The mismatch file, shared by all threads: one line per mismatch.
 class MismatchLog {
  public:

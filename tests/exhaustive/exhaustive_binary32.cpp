@@ -17,15 +17,10 @@ using namespace repr::exhaustive;
 constexpr std::uint64_t all_patterns = std::uint64_t{1} << 32;
 
 void print_usage() {
-  std::fprintf(stderr,
-               "usage: exhaustive_binary32 [options]\n"
-               "Case numbers are the bit patterns (taken modulo 2^32); by default all of them.\n"
-               "%sChecks:",
-               std::string(campaign_usage()).c_str());
-  for (std::string_view name : binary32_check_names) {
-    std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
-  }
-  std::fprintf(stderr, "\n");
+  print_campaign_usage(
+      "usage: exhaustive_binary32 [options]\n"
+      "Case numbers are the bit patterns (taken modulo 2^32); by default all of them.\n",
+      binary32_check_names);
 }
 
 }  // namespace

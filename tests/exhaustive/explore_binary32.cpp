@@ -165,15 +165,10 @@ void check_pattern(std::uint32_t bits, Checker& checker) {
 }
 
 void print_usage() {
-  std::fprintf(stderr,
-               "usage: explore_binary32 [options]\n"
-               "Case numbers are the bit patterns (taken modulo 2^32); by default all of them.\n"
-               "%sChecks:",
-               std::string(campaign_usage()).c_str());
-  for (std::string_view name : explore_check_names) {
-    std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
-  }
-  std::fprintf(stderr, "\n");
+  print_campaign_usage(
+      "usage: explore_binary32 [options]\n"
+      "Case numbers are the bit patterns (taken modulo 2^32); by default all of them.\n",
+      explore_check_names);
 }
 
 }  // namespace

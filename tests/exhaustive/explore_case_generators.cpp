@@ -27,16 +27,6 @@ std::string decimal_string(const Mpz& n) {
   return text;
 }
 
-void random_significand(const Binade& binade, std::mt19937_64& rng, Mpz& out) {
-  Mpz width;
-  mpz_sub(width.get(), binade.high.get(), binade.low.get());
-  mpz_set_ui(out.get(), rng());
-  mpz_mul_2exp(out.get(), out.get(), 64);
-  mpz_add_ui(out.get(), out.get(), rng());
-  mpz_mod(out.get(), out.get(), width.get());
-  mpz_add(out.get(), out.get(), binade.low.get());
-}
-
 // The decimal exponents of leading digits the random texts are drawn from.
 long lowest_decimal_exponent(const BinaryFormat& format) {
   return static_cast<long>(

@@ -21,18 +21,6 @@ namespace {
 using namespace repr;
 using namespace repr::exhaustive;
 
-std::string take_value(std::vector<std::string>& args, const std::string& name,
-                       const std::string& fallback) {
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] != name) continue;
-    std::string value = args[i + 1];
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    return value;
-  }
-  return fallback;
-}
-
 // The cases of one generator: how many make one pass, and the check of one case number.
 struct Generator {
   std::uint64_t one_pass = 0;
@@ -82,23 +70,18 @@ Generator generator_named(const std::string& name, const ExploreFormat& format,
 }
 
 void print_usage() {
-  std::fprintf(stderr,
-               "usage: explore_cases --format binary16|bfloat16|binary32|binary64|binary128\n"
-               "       --generator values|patterns|typed|midpoints|thresholds [options]\n"
-               "The default count runs the generator once over every binade (values: every kind\n"
-               "and sign too; midpoints: every kind; thresholds: every case once; patterns, for\n"
-               "the formats of 32 bits or fewer: every bit pattern but the infinities and NaNs).\n"
-               "%sChecks:",
-               std::string(campaign_usage()).c_str());
-  for (std::string_view name : explore_case_check_names) {
-    std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
-  }
-  std::fprintf(stderr, "\n");
+  print_campaign_usage(
+      "usage: explore_cases --format binary16|bfloat16|binary32|binary64|binary128\n"
+      "       --generator values|patterns|typed|midpoints|thresholds [options]\n"
+      "The default count runs the generator once over every binade (values: every kind\n"
+      "and sign too; midpoints: every kind; thresholds: every case once; patterns, for\n"
+      "the formats of 32 bits or fewer: every bit pattern but the infinities and NaNs).\n",
+      explore_case_check_names);
 }
 
 int run(std::vector<std::string>& args) {
-  const std::string format_name = take_value(args, "--format", "binary64");
-  const std::string generator_name = take_value(args, "--generator", "values");
+  const std::string format_name = take_option(args, "--format", "binary64");
+  const std::string generator_name = take_option(args, "--generator", "values");
   const std::optional<ExploreFormat> format = find_explore_format(format_name);
   if (!format) throw std::invalid_argument("no format " + format_name);
   const std::vector<TypedCase> thresholds = threshold_cases(format->format);

@@ -19,17 +19,6 @@ void set_power_of_two(Mpz& out, long exponent) {
   mpz_mul_2exp(out.get(), out.get(), static_cast<mp_bitcnt_t>(exponent));
 }
 
-// A significand of the binade drawn from two 64-bit random words.
-void random_significand(const Binade& binade, std::mt19937_64& rng, Mpz& out) {
-  Mpz width;
-  mpz_sub(width.get(), binade.high.get(), binade.low.get());
-  mpz_set_ui(out.get(), rng());
-  mpz_mul_2exp(out.get(), out.get(), 64);
-  mpz_add_ui(out.get(), out.get(), rng());
-  mpz_mod(out.get(), out.get(), width.get());
-  mpz_add(out.get(), out.get(), binade.low.get());
-}
-
 // 2^exponent / 10^unit_exponent as the fraction A / B in lowest terms.
 void unit_ratio(long exponent, long unit_exponent, Mpz& a, Mpz& b) {
   set_power_of_two(a, std::max(0L, exponent - unit_exponent));
@@ -212,6 +201,16 @@ std::unique_ptr<ExactBinary> below_power_of_two(int bits, unsigned long less, lo
 }
 
 }  // namespace
+
+void random_significand(const Binade& binade, std::mt19937_64& rng, Mpz& out) {
+  Mpz width;
+  mpz_sub(width.get(), binade.high.get(), binade.low.get());
+  mpz_set_ui(out.get(), rng());
+  mpz_mul_2exp(out.get(), out.get(), 64);
+  mpz_add_ui(out.get(), out.get(), rng());
+  mpz_mod(out.get(), out.get(), width.get());
+  mpz_add(out.get(), out.get(), binade.low.get());
+}
 
 long binade_count(const BinaryFormat& format) {
   return normal_binades(format) + format.precision - 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct Binade {
 };
 long binade_count(const BinaryFormat& format);
 void binade_of(const BinaryFormat& format, long index, Binade& out);
+
+// A significand of the binade drawn from two 64-bit random words.
+void random_significand(const Binade& binade, std::mt19937_64& rng, Mpz& out);
 
 // A value of the binade whose decimal expansion at the unit 10^unit_exponent comes as close to a
 // rounding boundary (half a unit) as the continued fraction of 2^exponent / 10^unit_exponent

@@ -113,30 +113,18 @@ void check_extreme_case(const CheckedFormat& format, const Extremes& extremes,
                  tool_conversion(text, format));
 }
 
-std::string take_value(std::vector<std::string>& args, const std::string& name,
-                       const std::string& fallback) {
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] != name) continue;
-    std::string value = args[i + 1];
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    return value;
-  }
-  return fallback;
-}
-
 void print_usage() {
-  std::fprintf(stderr,
-               "usage: hard_cases --format binary64|binary128 "
-               "--generator boundary|midpoint|short|extremes [options]\n"
-               "The default count runs each generator once over every binade (boundary: every\n"
-               "digit count 1 to 40 too; extremes: every case once).\n%s",
-               std::string(campaign_usage()).c_str());
+  print_campaign_usage(
+      "usage: hard_cases --format binary64|binary128 "
+      "--generator boundary|midpoint|short|extremes [options]\n"
+      "The default count runs each generator once over every binade (boundary: every\n"
+      "digit count 1 to 40 too; extremes: every case once).\n",
+      {});
 }
 
 int run(std::vector<std::string>& args) {
-  const std::string format_name = take_value(args, "--format", "binary64");
-  const std::string generator = take_value(args, "--generator", "boundary");
+  const std::string format_name = take_option(args, "--format", "binary64");
+  const std::string generator = take_option(args, "--generator", "boundary");
   if (format_name != "binary64" && format_name != "binary128") {
     throw std::invalid_argument("no format " + format_name);
   }
