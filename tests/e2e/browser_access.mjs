@@ -351,13 +351,9 @@ function snapshotTexts(snapshot, role) {
   return texts;
 }
 
-// A whole session with the keyboard alone: typed in the terminal, which has the focus from the
-// start; after it Esc leaves for the report link, Enter downloads it, Tab reaches "New session",
-// Enter starts one. Every control reached shows its focus.
-async function keyboardAlone() {
-  const faults = [];
-  const page = await openPage('wide');
-  const expected = goldenExpectation({ golden: 'kind8_two_values', report: 'Repr.rez' });
+// Types a golden session's answers into the terminal, each line once the tool waits for it, then
+// ends the final key wait with a key and waits for the session's end.
+async function typeSession(page, expected) {
   for (const step of expected.steps) {
     await waitingFor(page, 'line');
     await page.keyboard.type(step.slice(0, -1));
@@ -366,6 +362,16 @@ async function keyboardAlone() {
   await waitingFor(page, 'key');
   await page.keyboard.press('x');
   await page.waitForFunction(() => window.reprPage.ended);
+}
+
+// A whole session with the keyboard alone: typed in the terminal, which has the focus from the
+// start; after it Esc leaves for the report link, Enter downloads it, Tab reaches "New session",
+// Enter starts one. Every control reached shows its focus.
+async function keyboardAlone() {
+  const faults = [];
+  const page = await openPage('wide');
+  const expected = goldenExpectation({ golden: 'kind8_two_values', report: 'Repr.rez' });
+  await typeSession(page, expected);
   const focused = () => page.evaluate(() => {
     const e = document.activeElement;
     const style = getComputedStyle(e);
@@ -499,14 +505,7 @@ async function followsLanguage() {
   if ((await pageTexts(page)).status !== 'Sesiune în desfășurare.') {
     faults.push(`the status line says "${(await pageTexts(page)).status}"`);
   }
-  for (const step of expected.steps) {
-    await waitingFor(page, 'line');
-    await page.keyboard.type(step.slice(0, -1));
-    await page.keyboard.press('Enter');
-  }
-  await waitingFor(page, 'key');
-  await page.keyboard.press('x');
-  await page.waitForFunction(() => window.reprPage.ended);
+  await typeSession(page, expected);
   faults.push(...(await sessionFaults(page, expected, 'Romanian page')));
   await page.selectOption('#language', 'en');
   const english = browserLanguages[2];
