@@ -1,27 +1,30 @@
 # The browser edition (built with Emscripten's emcmake): the tool compiled to WebAssembly, and the
 # static page around it assembled in ${PROJECT_BINARY_DIR}/site:
-#   index.html, style.css, app.js    the page (web/)
-#   language.js                      the page's texts in Romanian and English (web/)
-#   explorer.js                      the explorer panel (web/)
-#   repr.js, repr.wasm               the tool, a module factory `createRepr`
-#   xterm.js, xterm.css, addon-fit.js the terminal (web/node_modules, from `npm ci` in web/)
+#   index.html, style.css            the page (web/)
+#   page.js                          the page's one script: its modules (web/src/), the terminal
+#                                    (xterm.js and its fit addon), the catalogues of words
+#                                    (src/explore/words/) and the tool's module factory
+#                                    `createRepr`, bundled and minified by esbuild (web/bundle.mjs)
+#   repr.wasm                        the tool
+#   xterm.css                        the terminal's style (web/node_modules, from `npm ci` in web/)
 #   repr.html                        the whole page in one file, for opening from disk
-#   LICENSE
+#   LICENSE.txt
 # The dialogue's blocking reads and the final key wait suspend the program with Asyncify, so the
 # page needs no threads and no special headers from the server that serves it.
 
 set(REPR_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 set(REPR_SITE_DIR ${PROJECT_BINARY_DIR}/site)
-set(REPR_TERMINAL_FILES
-    ${REPR_WEB_DIR}/node_modules/@xterm/xterm/lib/xterm.js
-    ${REPR_WEB_DIR}/node_modules/@xterm/xterm/css/xterm.css
-    ${REPR_WEB_DIR}/node_modules/@xterm/addon-fit/lib/addon-fit.js)
-foreach(file IN LISTS REPR_TERMINAL_FILES)
+set(REPR_NODE_MODULES ${REPR_WEB_DIR}/node_modules)
+set(REPR_TERMINAL_STYLE ${REPR_NODE_MODULES}/@xterm/xterm/css/xterm.css)
+foreach(file IN ITEMS ${REPR_TERMINAL_STYLE} ${REPR_NODE_MODULES}/@xterm/xterm/lib/xterm.mjs
+                      ${REPR_NODE_MODULES}/@xterm/addon-fit/lib/addon-fit.mjs
+                      ${REPR_NODE_MODULES}/esbuild/package.json)
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "${file} is missing: run `npm ci` in ${REPR_WEB_DIR} first")
   endif()
 endforeach()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(REPR_NODE node REQUIRED)
 
 # The fatal I/O errors are C++ exceptions; Emscripten leaves them out unless asked at both steps.
 target_compile_options(repr_core PUBLIC -fexceptions)
@@ -38,6 +41,8 @@ set(REPR_WEB_LINK_OPTIONS
     -sDYNAMIC_EXECUTION=0
     -sMODULARIZE
     -sEXPORT_NAME=createRepr
+    # An ES module whose default export is the factory: the page's bundle imports it.
+    -sEXPORT_ES6
     # The page starts main itself, once per session, and learns its exit status.
     -sINVOKE_RUN=0
     # main for the sessions; the explorer's entries (src/explore/explore_web.cpp) for the panel,
@@ -64,17 +69,27 @@ target_link_libraries(repr_single_file PRIVATE repr_core)
 repr_warnings(repr_single_file)
 repr_web_tool(repr_single_file -sSINGLE_FILE)
 
-set(REPR_PAGE_FILES ${REPR_WEB_DIR}/index.html ${REPR_WEB_DIR}/style.css ${REPR_WEB_DIR}/language.js
-                    ${REPR_WEB_DIR}/app.js ${REPR_WEB_DIR}/explorer.js ${PROJECT_SOURCE_DIR}/LICENSE)
+# The page's modules, and the catalogues it bundles; a new module is picked up at the next build.
+file(GLOB REPR_PAGE_MODULES CONFIGURE_DEPENDS ${REPR_WEB_DIR}/src/*.js)
+file(GLOB REPR_WORDS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/explore/words/*.json)
+set(REPR_BUNDLE_INPUTS ${REPR_WEB_DIR}/bundle.mjs ${REPR_WEB_DIR}/package-lock.json
+                       ${REPR_PAGE_MODULES} ${REPR_WORDS})
+set(REPR_SINGLE_FILE_BUNDLE ${PROJECT_BINARY_DIR}/page-single-file.js)
 add_custom_command(
   OUTPUT ${REPR_SITE_DIR}/index.html ${REPR_SITE_DIR}/repr.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${REPR_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${REPR_PAGE_FILES} ${REPR_TERMINAL_FILES}
-          $<TARGET_FILE:repr> $<TARGET_FILE_DIR:repr>/repr.wasm ${REPR_SITE_DIR}
+  COMMAND ${REPR_NODE} ${REPR_WEB_DIR}/bundle.mjs $<TARGET_FILE:repr> ${REPR_SITE_DIR}/page.js
+  COMMAND ${REPR_NODE} ${REPR_WEB_DIR}/bundle.mjs $<TARGET_FILE:repr_single_file>
+          ${REPR_SINGLE_FILE_BUNDLE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${REPR_WEB_DIR}/index.html ${REPR_WEB_DIR}/style.css
+          ${REPR_TERMINAL_STYLE} $<TARGET_FILE_DIR:repr>/repr.wasm ${REPR_SITE_DIR}
+  # A licence with an extension that servers and browsers know as text: shown, not downloaded.
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${REPR_SITE_DIR}/LICENSE.txt
   COMMAND Python3::Interpreter ${REPR_WEB_DIR}/make_single_page.py ${REPR_SITE_DIR}
-          $<TARGET_FILE:repr_single_file> ${REPR_SITE_DIR}/repr.html
-  DEPENDS repr repr_single_file ${REPR_PAGE_FILES} ${REPR_TERMINAL_FILES}
+          ${REPR_SINGLE_FILE_BUNDLE} ${REPR_SITE_DIR}/repr.html
+  DEPENDS repr repr_single_file ${REPR_BUNDLE_INPUTS} ${REPR_WEB_DIR}/index.html
+          ${REPR_WEB_DIR}/style.css ${REPR_TERMINAL_STYLE} ${PROJECT_SOURCE_DIR}/LICENSE
           ${REPR_WEB_DIR}/make_single_page.py
-  COMMENT "Assembling the page in ${REPR_SITE_DIR}"
+  COMMENT "Bundling and assembling the page in ${REPR_SITE_DIR}"
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${REPR_SITE_DIR}/index.html ${REPR_SITE_DIR}/repr.html)

@@ -14,14 +14,22 @@
 // needs a display: xvfb-run). Needs web/node_modules and the engine's Debian package.
 import path from 'node:path';
 
-import { openEngine, parseArguments, serve, waitingFor } from './browser_support.mjs';
+import {
+  exitStatus,
+  openEngine,
+  parseArguments,
+  serve,
+  sessionEnded,
+  shownText,
+  waitForSessionEnd,
+  waitingFor,
+} from './browser_support.mjs';
 import {
   consoleToolExpectation,
   ctrlC,
   ctrlD,
   goldenExpectation,
   normalised,
-  shownText,
   terminalText,
   typed,
 } from './session_expectations.mjs';
@@ -84,12 +92,12 @@ async function runSession(page, session, expected, options) {
     await waitingFor(page, 'key');
     await page.press('Shift');
     await new Promise((resolve) => setTimeout(resolve, 300));
-    if (await page.evaluate(() => window.reprPage.ended)) {
+    if (await page.evaluate(sessionEnded)) {
       faults.push('Shift alone ended the key wait');
     }
     await page.press('x');
   }
-  await page.waitUntil(() => window.reprPage.ended);
+  await waitForSessionEnd(page);
   if (session.screenshot && options.screenshot) await page.screenshot(options.screenshot);
 
   const shown = normalised(await shownText(page));
@@ -98,7 +106,7 @@ async function runSession(page, session, expected, options) {
   if (shown !== wanted) {
     faults.push(`terminal differs:\n--- shown\n${shown}\n--- expected\n${wanted}`);
   }
-  const status = await page.evaluate(() => window.reprPage.exitStatus);
+  const status = await page.evaluate(exitStatus);
   if (status !== expected.status) faults.push(`exit status ${status}, expected ${expected.status}`);
   if (expected.report === null) {
     if (await page.isVisible('#report')) faults.push('a report is offered where none was written');

@@ -60,12 +60,62 @@ export function parseArguments(defaults, words = []) {
   return options;
 }
 
-// Waits until the page's session waits for `what`: 'line' or 'key'. `page` is playwright's, or
-// one of openEngine's.
+// The page's state as its elements carry it (web/src/session_view.js, web/src/panel.js). These
+// functions run in the page.
+export const sessionEnded = () => document.getElementById('session').dataset.state === 'ended';
+export const exitStatus = () => {
+  const status = document.getElementById('session').dataset.exitStatus;
+  return status === undefined ? null : Number(status);
+};
+const panelReady = () => document.getElementById('explorer').dataset.ready === 'true';
+const rendersPast = (n) => Number(document.getElementById('explorer').dataset.renders || 0) > n;
+
+// `page` is playwright's, or one of openEngine's.
+function waitInPage(page, fn, arg) {
+  if (page.waitUntil) return page.waitUntil(fn, arg);
+  return page.waitForFunction(fn, arg, { timeout: 20000 });
+}
+
+// Waits until the page's session waits for `what`: 'line' or 'key'.
 export function waitingFor(page, what) {
-  const waits = (w) => window.reprPage && window.reprPage.waitingFor === w;
-  if (page.waitUntil) return page.waitUntil(waits, what);
-  return page.waitForFunction(waits, what, { timeout: 20000 });
+  return waitInPage(page, (w) => document.getElementById('session').dataset.waitingFor === w, what);
+}
+
+export const waitForSessionEnd = (page) => waitInPage(page, sessionEnded);
+export const waitForPanel = (page) => waitInPage(page, panelReady);
+
+// How many times the explorer panel has been drawn (or has shown a message), and a wait for the
+// next time after `before`.
+export const panelRenders = (page) =>
+  page.evaluate(() => Number(document.getElementById('explorer').dataset.renders || 0));
+export const waitForRender = (page, before) => waitInPage(page, rendersPast, before);
+
+// Types each answer into the terminal (which has the focus) once the tool waits for its line.
+export async function typeAnswers(page, answers) {
+  for (const answer of answers) {
+    await waitingFor(page, 'line');
+    await page.keyboard.type(answer);
+    await page.keyboard.press('Enter');
+  }
+}
+
+// The terminal's lines, as the page's one global (window.reprTerminal, web/src/main.js) holds
+// them, scrollback included; rows that continue a wrapped line joined to it when `joinWrapped`.
+// The terminal parses what it is given asynchronously: an empty write's callback comes after all
+// earlier writes are on the screen.
+export async function shownText(page, joinWrapped = true) {
+  await page.evaluate(() => new Promise((resolve) => window.reprTerminal.write('', resolve)));
+  return page.evaluate((join) => {
+    const buffer = window.reprTerminal.buffer.active;
+    const lines = [];
+    for (let row = 0; row < buffer.length; ++row) {
+      const line = buffer.getLine(row);
+      const text = line.translateToString(false);
+      if (join && line.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
+      else lines.push(text);
+    }
+    return lines.join('\n');
+  }, joinWrapped);
 }
 
 export const engines = ['chromium', 'firefox', 'webkit'];

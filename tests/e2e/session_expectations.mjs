@@ -118,21 +118,3 @@ export function consoleToolExpectation(session, tool) {
     fs.rmSync(directory, { recursive: true, force: true });
   }
 }
-
-// The terminal's lines, rows that continue a wrapped line joined to it.
-// The terminal parses what it is given asynchronously: an empty write's callback comes after all
-// earlier writes are on the screen.
-export async function shownText(page) {
-  await page.evaluate(() => new Promise((resolve) => window.reprPage.terminal.write('', resolve)));
-  return page.evaluate(() => {
-    const buffer = window.reprPage.terminal.buffer.active;
-    const lines = [];
-    for (let row = 0; row < buffer.length; ++row) {
-      const line = buffer.getLine(row);
-      const text = line.translateToString(false);
-      if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
-      else lines.push(text);
-    }
-    return lines.join('\n');
-  });
-}

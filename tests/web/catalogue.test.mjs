@@ -140,3 +140,18 @@ describe("the page's sections of the catalogues", () => {
     }
   });
 });
+
+// The message keys written out in the page's modules: each one is in both catalogues.
+test('every key the modules name literally is in both catalogues', () => {
+  const sources = path.join(root, 'web/src');
+  const named = new Set();
+  for (const file of fs.readdirSync(sources).filter((name) => name.endsWith('.js'))) {
+    const code = fs.readFileSync(path.join(sources, file), 'utf8');
+    for (const match of code.matchAll(/say\(\s*'((?:panel|page)\.[a-z_.]+)'/g)) named.add(match[1]);
+  }
+  assert.ok(named.size > 30, `only ${named.size} keys found in the modules`);
+  for (const language of languages) {
+    const { has } = catalogue(words[language]);
+    for (const key of named) assert.ok(has(key), `${language} lacks ${key}`);
+  }
+});

@@ -1,0 +1,377 @@
+// One exploration laid out: what the module answered (an exploration object, see
+// man/repr-explore.1) put into elements, worded in the page's language. Two parts:
+//   the first: the bits, the exact value, and for a typed value the error, the rounding, its
+//              reason and the number line;
+//   the rest:  the fields, the decoded quantities, the typed value's details and candidates, the
+//              neighbours, the format's exact limits on request.
+// Every quantity carries data-field, its key in the exploration (nested keys joined by dots), and
+// holds the whole value in its text or, where the text words or folds it, in data-value.
+
+import { bitGrid, toggledBits } from './bit_grid.js';
+import { element } from './dom.js';
+import { fieldAt } from './formats.js';
+import { say } from './language.js';
+import { neighbourPoints, roundingPoints, spreadPoints } from './number_line.js';
+import { drawNumberLine } from './number_line_view.js';
+
+// Numbers longer than this are shown folded, the whole number kept in data-value.
+const foldLength = 72;
+
+const digitCount = (number) => number.replace(/[^0-9]/g, '').length;
+
+// The value of `key` (dotted) in the exploration, or null where it has none.
+function leaf(json, key) {
+  let value = json;
+  for (const part of key.split('.')) value = value === null ? null : value[part];
+  return value === undefined ? null : value;
+}
+
+function words(section, keys) {
+  return Object.fromEntries(keys.map((key) => [key, say(`panel.${section}.${key}`)]));
+}
+
+export class ExplorationView {
+  // `actions`: {explore(input), copy(value)}: a bit toggled or a neighbour chosen explores the
+  // pattern `input` in the same format; a copy button copies `value`. `expanded`: the keys of the
+  // numbers the reader has unfolded, kept across explorations. `limits(format)`: the format's
+  // exact limits, asked for when the reader opens them.
+  constructor({ actions, expanded, limits }) {
+    this.actions = actions;
+    this.expanded = expanded;
+    this.limits = limits;
+  }
+
+  // [the first part, the rest] of the exploration `json` of `format` (formats.js).
+  render(json, format, source) {
+    const first = element(
+      'div',
+      { id: 'explore-first', class: 'explore-first' },
+      source,
+      ...this.bitsSection(json, format),
+      this.rows([this.longRow(json, 'exact')]),
+      ...(json.text === undefined ? [] : this.roundingParts(json, format)),
+      ...this.pictureOf(json, format),
+    );
+    const rest = element(
+      'div',
+      { class: 'explore-rest' },
+      this.fieldsSection(json),
+      this.valueSection(json),
+      ...(json.text === undefined ? [] : [this.typedSection(json, format)]),
+      this.neighboursSection(json),
+      this.limitsSection(format),
+    );
+    return [first, rest];
+  }
+
+  // One quantity: a span with its key, its value in the text or, with `shownAs`, in data-value.
+  quantity(key, value, shownAs = null) {
+    const span = element('span', { class: 'quantity', 'data-field': key });
+    span.textContent = shownAs === null ? String(value) : shownAs;
+    if (shownAs !== null) span.dataset.value = String(value);
+    return span;
+  }
+
+  // A number that may be long: folded to its first and last digits with a control that shows
+  // them all; the exact value also gets a copy button.
+  // `attribute`: the data attribute that names it (the format's limits are no exploration's).
+  longNumber(key, value, attribute = 'data-field') {
+    const span = element('span', { class: 'quantity number', [attribute]: key });
+    span.dataset.value = value;
+    const parts = [span];
+    if (value.length > foldLength) {
+      const toggle = element('button', {
+        type: 'button',
+        class: 'small',
+        'data-focus-key': `fold-${key}`,
+      });
+      const showFolded = (all) => {
+        span.textContent = all ? value : `${value.slice(0, 40)} … ${value.slice(-20)}`;
+        toggle.textContent = all
+          ? say('panel.show_fewer')
+          : say('panel.show_all', { digits: digitCount(value) });
+        toggle.setAttribute('aria-expanded', String(all));
+      };
+      toggle.addEventListener('click', () => {
+        const all = !this.expanded.has(key);
+        if (all) this.expanded.add(key);
+        else this.expanded.delete(key);
+        showFolded(all);
+      });
+      showFolded(this.expanded.has(key));
+      parts.push(' ', toggle);
+    } else {
+      span.textContent = value;
+    }
+    if (key === 'exact') {
+      const copy = element(
+        'button',
+        { type: 'button', class: 'small', 'data-focus-key': `copy-${key}` },
+        say('panel.copy'),
+      );
+      copy.setAttribute('aria-label', say('panel.copy_label', { row: say(`panel.rows.${key}`) }));
+      copy.addEventListener('click', () => this.actions.copy(value));
+      parts.push(' ', copy);
+    }
+    return parts;
+  }
+
+  // A list of rows: [key, content nodes] pairs, rows without content left out.
+  rows(pairs) {
+    const list = element('dl');
+    for (const [key, content] of pairs) {
+      if (content === null) continue;
+      list.append(
+        element('dt', {}, say(`panel.rows.${key}`)),
+        element('dd', {}, ...[content].flat()),
+      );
+    }
+    return list;
+  }
+
+  plainRow(json, key) {
+    const value = leaf(json, key);
+    return [key, value === null ? null : this.quantity(key, value)];
+  }
+
+  longRow(json, key) {
+    const value = leaf(json, key);
+    return [key, value === null ? null : this.longNumber(key, value)];
+  }
+
+  // A row whose value is a key of the catalogue's `section` (a class, a rounding), shown worded.
+  wordedRow(json, key, section) {
+    const value = leaf(json, key);
+    return [key, value === null ? null : this.quantity(key, value, say(`${section}.${value}`))];
+  }
+
+  bitsSection(json, format) {
+    const fieldName = (field) => say(`panel.field_names.${field}`);
+    const grid = bitGrid(
+      json.binary,
+      (position) => fieldAt(format, position),
+      {
+        group: say('panel.bits_group'),
+        name: (value, index, field) =>
+          say('panel.bit_name', { value, index, field: fieldName(field) }),
+        title: (index, field) => say('panel.bit_title', { index, field: fieldName(field) }),
+      },
+      (position) => this.actions.explore(toggledBits(json.binary, position)),
+    );
+    const legend = element('p', { class: 'legend' });
+    for (const { field, count } of format.fields) {
+      legend.append(
+        element('span', { class: `swatch field-${field}` }, field),
+        ` ${say('panel.field_count', { count, name: fieldName(field) })} `,
+      );
+    }
+    const constants = say('panel.format_line', {
+      precision: format.precision,
+      emin: format.emin,
+      emax: format.emax,
+      bias: format.bias,
+    });
+    return [
+      element('h3', {}, say('panel.bits')),
+      element('p', { class: 'hint' }, this.quantity('format', json.format), `: ${constants}`),
+      grid,
+      legend,
+    ];
+  }
+
+  // The error, the rounding and the reason for it, right above the number line.
+  roundingParts(json) {
+    const parts = [
+      this.rows([this.longRow(json, 'error'), this.wordedRow(json, 'rounding', 'rounding')]),
+    ];
+    if (json.reason) {
+      const reason = json.reason;
+      parts.push(element('p', { class: 'explanation' }, say(`reason.${reason.key}`, reason)));
+    }
+    return parts;
+  }
+
+  fieldsSection(json) {
+    return element(
+      'section',
+      {},
+      element('h3', {}, say('panel.fields')),
+      this.rows([
+        ['S', this.fieldQuantity('S', json.S)],
+        ['Exp', this.fieldQuantity('Exp', json.Exp)],
+        ['T', this.fieldQuantity('T', json.T)],
+        this.plainRow(json, 'hex'),
+      ]),
+    );
+  }
+
+  fieldQuantity(field, bits) {
+    const span = this.quantity(field, bits);
+    span.classList.add(`text-${field}`, 'bit-string');
+    return span;
+  }
+
+  valueSection(json) {
+    const sign = this.quantity('sign', json.sign);
+    return element(
+      'section',
+      {},
+      element('h3', {}, say('panel.value')),
+      this.rows([
+        this.wordedRow(json, 'class', 'class'),
+        ['sign', [sign, ` (${say(`panel.sign_words.${json.sign}`)})`]],
+        this.plainRow(json, 'biased_exponent'),
+        this.plainRow(json, 'exponent'),
+        this.plainRow(json, 'significand'),
+        this.plainRow(json, 'q'),
+        this.plainRow(json, 'payload'),
+        this.plainRow(json, 'shortest'),
+        this.longRow(json, 'ulp'),
+      ]),
+    );
+  }
+
+  neighboursSection(json) {
+    const step = (direction, key, label) => {
+      const neighbour = json[key];
+      const button = element(
+        'button',
+        { type: 'button', 'data-focus-key': key, class: `step step-${direction}` },
+        label,
+      );
+      // At an end of the format the neighbour is the value itself (+inf's next up is +inf).
+      if (!neighbour || neighbour.hex === json.hex) button.disabled = true;
+      button.addEventListener('click', () => this.actions.explore(neighbour.hex));
+      return button;
+    };
+    return element(
+      'section',
+      {},
+      element('h3', {}, say('panel.neighbours')),
+      element(
+        'p',
+        { class: 'steps' },
+        step('down', 'next_down', `◀ ${say('panel.next_down')}`),
+        step('up', 'next_up', `${say('panel.next_up')} ▶`),
+      ),
+      this.rows([
+        this.plainRow(json, 'next_down.hex'),
+        this.plainRow(json, 'next_down.shortest'),
+        this.longRow(json, 'next_down.exact'),
+        this.plainRow(json, 'next_up.hex'),
+        this.plainRow(json, 'next_up.shortest'),
+        this.longRow(json, 'next_up.exact'),
+      ]),
+    );
+  }
+
+  typedSection(json, format) {
+    const parts = [
+      element('h3', {}, say('panel.typed')),
+      this.rows([
+        ['text', this.quantity('text', json.text)],
+        this.longRow(json, 'typed_exact'),
+        this.plainRow(json, 'relative_error'),
+        this.longRow(json, 'error_ulps'),
+      ]),
+    ];
+    const candidates = json.candidates;
+    if (candidates) {
+      // Past the finite values a candidate is a power of two with no bits.
+      const candidateBits = (key) => {
+        const hex = candidates[key].hex;
+        const content = hex === null
+          ? say('panel.past_format', { power: pastPower(json, format) })
+          : this.quantity(`candidates.${key}.hex`, hex);
+        return [`candidates.${key}.hex`, content];
+      };
+      parts.push(
+        element('h4', {}, say('panel.candidates')),
+        this.rows([
+          candidateBits('below'),
+          this.longRow(json, 'candidates.below.exact'),
+          this.longRow(json, 'candidates.midpoint'),
+          candidateBits('above'),
+          this.longRow(json, 'candidates.above.exact'),
+          [
+            'candidates.tie',
+            this.quantity('candidates.tie', candidates.tie, say(`panel.yes_no.${candidates.tie}`)),
+          ],
+          [
+            'candidates.chosen',
+            this.quantity(
+              'candidates.chosen',
+              candidates.chosen,
+              say(`panel.chosen.${candidates.chosen}`),
+            ),
+          ],
+        ]),
+      );
+    }
+    return element('section', { class: 'typed' }, ...parts);
+  }
+
+  // The number line: for a rounded value the two candidates, their midpoint and the typed value,
+  // the chosen candidate marked; for a value stored exactly, the value between its neighbours.
+  pictureOf(json, format) {
+    const labels = words('picture_labels', [
+      'below', 'above', 'chosen', 'midpoint', 'typed', 'tied_typed', 'next_down', 'next_up',
+      'value',
+    ]);
+    labels.overflow = words('picture_labels.overflow', ['positive', 'negative']);
+    let line;
+    let description;
+    if (json.candidates) {
+      line = roundingPoints(json, pastPower(json, format), labels);
+      description = say('panel.picture_description', {
+        typed: line.typed,
+        below: line.below,
+        above: line.above,
+        chosen: say(`panel.chosen.${json.candidates.chosen}`),
+      });
+    } else {
+      line = neighbourPoints(json, labels);
+      if (!line) return [];
+      description = say('panel.neighbours_description', {
+        value: json.hex,
+        down: json.next_down.hex,
+        up: json.next_up.hex,
+      });
+    }
+    const { moved } = spreadPoints(line.points, 0.14);
+    const scale = say(moved ? 'panel.picture_not_to_scale' : 'panel.picture_to_scale');
+    return [
+      element(
+        'figure',
+        {},
+        drawNumberLine(line.points, description),
+        element('figcaption', { class: 'hint' }, `${say('panel.picture')}. ${scale}`),
+      ),
+    ];
+  }
+
+  // The format's exact limits, computed by the module only once the reader opens them.
+  limitsSection(format) {
+    const details = element(
+      'details',
+      { class: 'limits', 'data-format': format.name },
+      element('summary', {}, say('panel.limits', { format: format.name })),
+    );
+    details.addEventListener('toggle', () => {
+      if (!details.open || details.querySelector('dl')) return;
+      const limits = this.limits(format.name);
+      details.append(
+        this.rows(['largest', 'smallest_normal', 'smallest_subnormal'].map((key) => [
+          `limits.${key}`,
+          this.longNumber(`limits.${key}`, limits[key], 'data-limit'),
+        ])),
+      );
+    });
+    return details;
+  }
+}
+
+// ±2^(Emax + 1), on the value's side of zero: where the binade past the finite values would start.
+function pastPower(json, format) {
+  return `${json.sign ? '-' : ''}2^${format.emax + 1}`;
+}

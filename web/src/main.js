@@ -1,0 +1,37 @@
+// The browser edition's page: the session's terminal and the explorer panel beside it, in the
+// page's language. This module only wires them: the panel follows the values that each session's
+// dialogue shows or refuses.
+
+import createRepr from 'repr-glue';
+
+import { byId } from './dom.js';
+import { startLanguage } from './language.js';
+import { ExplorerPanel } from './panel.js';
+import { startSessionPage } from './session_page.js';
+
+// The one-file page carries the licence's text in a template (make_single_page.py): its link
+// opens that text as a page of its own, made here (a data: URL would not open).
+function linkEmbeddedLicence() {
+  const text = byId('licence-text');
+  if (!text) return;
+  const licence = new Blob([text.content.textContent], { type: 'text/plain;charset=utf-8' });
+  byId('licence').href = URL.createObjectURL(licence);
+}
+
+startLanguage();
+linkEmbeddedLicence();
+const panel = new ExplorerPanel(byId('explorer'), createRepr);
+const terminal = startSessionPage({
+  createModule: createRepr,
+  values: {
+    shown: (kind, text, hex) => panel.followShown(kind, text, hex),
+    refused: (kind, text) => panel.followRefused(kind, text),
+  },
+});
+
+// The page's one global, for the browser tests: the terminal, whose buffer (the whole scrollback,
+// each row's wrapping, the cursor) they compare with the console tool's output. That buffer is
+// xterm's own and is not in the DOM, which holds only the rows on the screen. Every other state
+// the tests wait on is in attributes: the session's (session_view.js) and the panel's (panel.js).
+// eslint-disable-next-line no-restricted-syntax
+window.reprTerminal = terminal;

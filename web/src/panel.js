@@ -1,0 +1,338 @@
+// The explorer panel: one value of a binary format laid open beside the session (see
+// exploration_view.js for what it shows). The panel follows the session (each value the dialogue
+// shows or refuses), takes entries of its own, and keeps the address current (address.js) so that
+// a teacher can link to a value. It decides nothing about a value itself: the formats, the fields,
+// the rounding's reason and the refusals all come from the module (explorer_module.js) as keys and
+// numbers, worded from the catalogue.
+//
+// The panel element carries, for the browser tests: data-ready (the module is loaded), data-renders
+// (how many times the panel has been drawn or has shown a message) and data-module-ms (the module's
+// time for the last exploration, in milliseconds).
+
+import { longestInput, readAddress, writeAddress } from './address.js';
+import { displayText, isolated } from './display_text.js';
+import { element } from './dom.js';
+import { ExplorationView } from './exploration_view.js';
+import { ExplorerModule } from './explorer_module.js';
+import { formatNamed, formatOfKind, valueText } from './formats.js';
+import { onLanguageChange, say } from './language.js';
+
+// A character that no message holds, standing for an element inside one (see sentence()).
+const slot = '\uE000';
+
+// The message `key` with the parameter `name` given as the element `node`: text and the node.
+function sentence(key, params, name, node) {
+  const [before, after] = say(key, { ...params, [name]: slot }).split(slot);
+  return [before, node, after];
+}
+
+// The parameters of a refusal from the module, its quoted user texts isolated.
+function refusalParams(refused) {
+  const params = { ...refused };
+  for (const name of ['text', 'character', 'format']) {
+    if (typeof params[name] === 'string') params[name] = isolated(params[name]);
+  }
+  return params;
+}
+
+export class ExplorerPanel {
+  // `root`: the panel's element. `createModule`: the tool's module factory.
+  constructor(root, createModule) {
+    this.root = root;
+    this.createModule = createModule;
+    this.explorer = null;
+    this.pending = null; // the action that waits for the module
+    this.lastRequest = null; // the request shown, or refused, last
+    this.shown = null; // {format, json} of what the panel shows
+    this.renders = 0;
+    this.view = new ExplorationView({
+      actions: {
+        explore: (input) => this.request({ source: 'step', format: this.shown.format.name, input }),
+        copy: (value) => this.copy(value),
+      },
+      expanded: new Set(),
+      limits: (format) => this.explorer.limits(format),
+    });
+    this.build();
+    this.startExplorer();
+    window.addEventListener('hashchange', () => this.whenReady(() => this.followAddress()));
+    onLanguageChange(() => this.relabel());
+  }
+
+  build() {
+    this.formatSelect = element('select', { id: 'explore-format' });
+    for (const format of this.explorer ? this.explorer.formats : []) {
+      this.formatSelect.append(element('option', { value: format.name }, format.name));
+    }
+    this.input = element('input', {
+      id: 'explore-input',
+      type: 'text',
+      autocomplete: 'off',
+      spellcheck: 'false',
+      'aria-describedby': 'explore-hint',
+    });
+    const form = element(
+      'form',
+      { class: 'explore-entry', novalidate: '' },
+      element('label', { for: 'explore-format' }, say('panel.format')),
+      this.formatSelect,
+      element('label', { for: 'explore-input' }, say('panel.entry')),
+      this.input,
+      element('button', { type: 'submit' }, say('panel.explore')),
+    );
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.request({ source: 'entry', format: this.formatSelect.value, input: this.input.value });
+    });
+    this.formatSelect.addEventListener('change', () => this.formatChosen(form));
+    this.message = element('p', { id: 'explore-message', role: 'status' });
+    this.result = element('div', { id: 'explore-result' });
+    this.root.replaceChildren(
+      element('h2', { id: 'explorer-heading' }, say('panel.heading')),
+      form,
+      element('p', { id: 'explore-hint', class: 'hint' }, say('panel.entry_hint')),
+      this.message,
+      this.result,
+    );
+    this.root.setAttribute('aria-labelledby', 'explorer-heading');
+  }
+
+  // Another format chosen: the value shown is stored in it (its exact value rounded to the new
+  // format), not its bits read again; with nothing shown, the entry is explored in it.
+  formatChosen(form) {
+    const format = this.formatSelect.value;
+    if (!this.shown) {
+      if (this.input.value.trim() !== '') form.requestSubmit();
+      return;
+    }
+    const { format: from, json } = this.shown;
+    if (from.name === format) return;
+    this.request({
+      source: 'format',
+      format,
+      input: valueText(json),
+      from: { format: from.name, shortest: json.shortest, hex: json.hex },
+    });
+  }
+
+  // The page's language has changed: the entry and what the panel shows, in the new words.
+  relabel() {
+    const format = this.formatSelect.value;
+    const input = this.input.value;
+    const last = this.lastRequest;
+    this.build();
+    this.formatSelect.value = format;
+    this.input.value = input;
+    if (last) this.request(last);
+  }
+
+  startExplorer() {
+    this.explorer = null;
+    this.root.dataset.ready = 'false';
+    this.say(say('panel.loading'));
+    ExplorerModule.create(this.createModule).then(
+      (explorer) => {
+        this.explorer = explorer;
+        this.build();
+        this.root.dataset.ready = 'true';
+        this.say('');
+        const pending = this.pending;
+        this.pending = null;
+        if (pending) pending();
+        else if (!this.followAddress()) {
+          this.request({ source: 'example', format: 'binary64', input: '0.1' });
+        }
+      },
+      (error) => this.say(say('panel.refused.failed', { error: String(error) })),
+    );
+  }
+
+  whenReady(action) {
+    if (this.explorer) action();
+    else this.pending = action;
+  }
+
+  say(text) {
+    this.message.textContent = text;
+  }
+
+  // The address's request, if it names one; false when it names nothing.
+  followAddress() {
+    const read = readAddress(window.location.hash, this.explorer.formats.map((f) => f.name));
+    if (read === null) return false;
+    if (read.refusal) {
+      this.request({ refusal: read.refusal });
+      return true;
+    }
+    const input = read.bits ?? read.value;
+    this.request({ source: 'address', format: read.format, input });
+    return true;
+  }
+
+  // The session has shown a value: `kind` 4, 8 or 16, the blank-padded value text it was read
+  // from and the stored bits.
+  followShown(kind, text, hex) {
+    this.whenReady(() => {
+      const format = formatOfKind(this.explorer.formats, kind);
+      if (!format) return;
+      this.request({ source: 'session', kind, format: format.name, input: text.trim(), text, hex });
+    });
+  }
+
+  // The session has refused a value text ("Valoare invalida!"): the panel explores it in the
+  // kind's format, so that the reader sees why.
+  followRefused(kind, text) {
+    this.whenReady(() => {
+      const format = formatOfKind(this.explorer.formats, kind);
+      if (!format) return;
+      this.request({ source: 'refused', kind, format: format.name, input: text.trim(), text });
+    });
+  }
+
+  // A request: {source, format, input}, the source 'entry', 'step' (a toggled bit, a neighbour),
+  // 'address', 'example', 'format' (the value shown stored in another format, with `from`),
+  // 'session' (with kind, text and hex) or 'refused' (with kind and text); or {refusal} for an
+  // address the panel will not explore.
+  request(request) {
+    this.lastRequest = request;
+    if (request.refusal) {
+      const { key, ...params } = request.refusal;
+      for (const name of ['name', 'format']) {
+        if (params[name] !== undefined) params[name] = isolated(displayText(params[name]));
+      }
+      this.clear(say(`panel.address.${key}`, params));
+      return;
+    }
+    const refusal = this.refusalOf(request.input);
+    if (refusal) {
+      this.clear(refusal);
+      return;
+    }
+    try {
+      this.explore(request);
+    } catch (error) {
+      // The module may be left broken: the next request gets a new instance.
+      this.clear(say('panel.refused.failed', { error: String(error) }));
+      this.startExplorer();
+    }
+  }
+
+  refusalOf(input) {
+    const length = [...input].length;
+    if (length > longestInput) {
+      return say('panel.refused.too_long', { count: length, limit: longestInput });
+    }
+    if (input.includes('\0')) return say('panel.refused.nul');
+    return null;
+  }
+
+  clear(message) {
+    this.shown = null;
+    this.result.replaceChildren();
+    this.say(message);
+    this.rendered();
+  }
+
+  rendered() {
+    this.renders += 1;
+    this.root.dataset.renders = String(this.renders);
+  }
+
+  explore(request) {
+    const started = performance.now();
+    let json = this.explorer.explore(request.format, request.input);
+    let input = request.input;
+    let fellBack = false;
+    // A session's value is explored from its text, so that the error and the rounding show,
+    // unless that text does not give the dialogue's bits: then from the bits themselves.
+    if (request.source === 'session' && (json.refused || json.hex !== request.hex)) {
+      json = this.explorer.explore(request.format, request.hex);
+      input = request.hex;
+      fellBack = true;
+    }
+    this.root.dataset.moduleMs = (performance.now() - started).toFixed(2);
+    if (json.refused) {
+      const { key } = json.refused;
+      const why = say(`refusal.${key}`, refusalParams(json.refused));
+      if (request.source === 'refused') {
+        const text = isolated(displayText(request.text.trim()));
+        const params = { ...this.sessionParams(request), text, why };
+        this.clear(say('panel.source.refused_refused', params));
+      } else {
+        this.clear(why);
+      }
+      return;
+    }
+    const format = formatNamed(this.explorer.formats, request.format);
+    this.formatSelect.value = format.name;
+    if (request.source !== 'entry') this.input.value = input;
+    this.show({ ...request, input, fellBack }, json, format);
+    // The example shown on a page opened without an address leaves the address alone.
+    if (request.source !== 'example') this.keepAddress(format.name, input);
+  }
+
+  // The address names what is shown, as a value text or as bits.
+  keepAddress(format, input) {
+    const key = /^\s*0x/i.test(input) ? 'bits' : 'value';
+    const address = writeAddress({ format, [key]: input.trim() });
+    if (address === null || address === window.location.hash) return;
+    try {
+      history.replaceState(history.state, '', address);
+    } catch {
+      // A page opened from disk may not be allowed to: the address then stays as it was.
+    }
+  }
+
+  show(request, json, format) {
+    const focused = document.activeElement && document.activeElement.dataset.focusKey;
+    this.shown = { format, json };
+    this.say('');
+    this.result.replaceChildren(...this.view.render(json, format, this.sourceLine(request, json)));
+    if (focused) {
+      const again = this.result.querySelector(`[data-focus-key="${focused}"]`);
+      if (again) again.focus();
+    }
+    this.rendered();
+  }
+
+  sessionParams(request) {
+    return { kind: request.kind, format: request.format };
+  }
+
+  sourceLine(request, json) {
+    const line = element('p', { class: 'source' });
+    const typed = () => element('bdi', { 'data-field': 'session.text' }, request.text.trim());
+    switch (request.source) {
+      case 'session':
+        line.append(...sentence('panel.source.session', this.sessionParams(request), 'text',
+          typed()));
+        if (request.fellBack) line.append(' ', say('panel.source.session_bits'));
+        break;
+      case 'refused': {
+        const why = json.reason
+          ? say(`reason.${json.reason.key}`, json.reason)
+          : say('panel.source.refused_bits');
+        line.append(...sentence('panel.source.refused', { ...this.sessionParams(request), why },
+          'text', typed()));
+        break;
+      }
+      case 'format':
+        line.append(say('panel.source.format', { ...request.from, format: request.format }));
+        break;
+      default:
+        line.append(say(`panel.source.${request.source}`));
+    }
+    return line;
+  }
+
+  copy(value) {
+    const digits = value.replace(/[^0-9]/g, '').length;
+    const done = () => this.say(say('panel.copied', { digits }));
+    const failed = () => this.say(say('panel.copy_failed'));
+    if (!navigator.clipboard) {
+      failed();
+      return;
+    }
+    navigator.clipboard.writeText(value).then(done, failed);
+  }
+}

@@ -1,0 +1,125 @@
+// The session's side of the page: a terminal (xterm.js) that serves the tool as a console does,
+// one session at a time, with the transcript for screen readers, the answer field for touch
+// keyboards, the "New session" button and the report link around it.
+
+import { FitAddon } from '@xterm/addon-fit';
+import { Terminal } from '@xterm/xterm';
+
+import { AnswerField } from './answer_field.js';
+import { byId } from './dom.js';
+import { currentLanguage, onLanguageChange, say } from './language.js';
+import { Session } from './session.js';
+import { SessionView } from './session_view.js';
+import { coarsePointer, largestFont, TerminalLayout } from './terminal_layout.js';
+import { Transcript } from './transcript.js';
+
+function openTerminal(box) {
+  const terminal = new Terminal({
+    convertEol: true,
+    cursorBlink: true,
+    scrollback: 100000,
+    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
+    fontSize: largestFont,
+    // Rows in the accessibility tree, which screen readers can walk.
+    screenReaderMode: true,
+  });
+  terminal.open(box);
+  // The transcript announces the dialogue, politely and a line at a time; the terminal's own live
+  // region would read the same characters a second time, assertively.
+  const ownLiveRegion = terminal.element.querySelector('.live-region');
+  if (ownLiveRegion) ownLiveRegion.setAttribute('aria-live', 'off');
+  // The terminal's input is labelled in the page's language.
+  const labelInput = () => {
+    terminal.textarea.setAttribute('aria-label', say('page.terminal_input'));
+    terminal.textarea.setAttribute('lang', currentLanguage());
+  };
+  labelInput();
+  onLanguageChange(labelInput);
+  return terminal;
+}
+
+// Starts the first session; returns the terminal. `createModule`: the tool's module factory;
+// `values`: told of the values each session's dialogue shows or refuses (see Session).
+export function startSessionPage({ createModule, values }) {
+  const box = byId('terminal');
+  const answerBar = byId('answer-bar');
+  const answerInput = byId('answer');
+  const terminal = openTerminal(box);
+  const fit = new FitAddon();
+  terminal.loadAddon(fit);
+  const layout = new TerminalLayout(terminal, fit, box, answerBar);
+  layout.update();
+
+  const keepAnswerInView = () => answerBar.scrollIntoView({ block: 'end', inline: 'nearest' });
+  box.addEventListener('scroll', () => layout.showEdges(), { passive: true });
+  window.addEventListener('resize', () => layout.update());
+  coarsePointer.addEventListener('change', () => layout.update());
+  if (window.visualViewport) {
+    // An on-screen keyboard that opens or closes: the terminal fits what stays visible, and the
+    // prompt and the field stay in view.
+    window.visualViewport.addEventListener('resize', () => {
+      layout.update();
+      if (document.activeElement === answerInput) keepAnswerInView();
+    });
+  }
+
+  const view = new SessionView();
+  const transcript = new Transcript(byId('transcript'));
+  let session = null;
+  const answerField = new AnswerField(answerBar, answerInput, byId('send'), () => session);
+  answerInput.addEventListener('focus', () => setTimeout(keepAnswerInView, 0));
+
+  // Where answers are typed: the answer field on a touch screen, the terminal elsewhere.
+  const focusInput = () => {
+    if (coarsePointer.matches) answerInput.focus({ preventScroll: true });
+    else terminal.focus();
+  };
+
+  view.onEnd = () => answerField.enable(false);
+  view.onWait = (what) => {
+    if (what === '') return;
+    layout.revealCursor();
+    // The tool asks for a line or a key: on a touch screen the field takes the focus, unless the
+    // reader is in the explorer panel or choosing a language.
+    const active = document.activeElement;
+    const elsewhere = active && active.closest('#explorer, #language');
+    if (coarsePointer.matches && !elsewhere && active !== answerInput) focusInput();
+  };
+  // On a touch screen a tap on the terminal goes to the answer field.
+  box.addEventListener('click', () => {
+    if (coarsePointer.matches) focusInput();
+  });
+
+  terminal.onData((data) => session && session.input.receive(data));
+  // Esc leaves the terminal for the controls after it, and Tab goes on to the explorer panel: in
+  // the terminal Tab is typed, as in a console. Esc changes nothing the tool receives: a line being
+  // typed ignores it, and at the final key wait it stays a key press that ends the wait.
+  terminal.attachCustomKeyEventHandler((event) => {
+    if (event.key !== 'Escape' || (session && session.waitingFor === 'key')) return true;
+    if (event.type === 'keydown') {
+      const report = byId('report');
+      (report.hidden ? byId('new-session') : report).focus();
+    }
+    return false;
+  });
+
+  const startSession = () => {
+    if (session) session.end('abandoned');
+    view.starting();
+    terminal.reset();
+    transcript.reset();
+    box.scrollLeft = 0;
+    layout.showEdges();
+    session = new Session({ createModule, terminal, view, transcript, values });
+    answerField.enable(true);
+    session.run();
+    focusInput();
+  };
+
+  byId('new-session').addEventListener('click', startSession);
+  window.addEventListener('beforeunload', (event) => {
+    if (session && !session.ended) event.preventDefault();
+  });
+  startSession();
+  return terminal;
+}

@@ -1,0 +1,92 @@
+// The terminal's size and its box. The terminal is the console's picture, so it keeps the
+// console's columns: no line of the dialogue ever wraps.
+
+// The widest line the tool writes: a binary128 value's 128 bits. The terminal never has fewer
+// columns, so that no bit string or bx: line wraps and their columns stay aligned, which is the
+// lesson. Where they do not fit the box at the largest font, the font shrinks, down to one still
+// readable on a phone; past that the terminal scrolls sideways inside its box.
+export const minColumns = 128;
+export const largestFont = 15;
+const smallestFont = 12;
+// Touch screens: the answer field under the terminal is the way to type there (on-screen
+// keyboards compose words, which the terminal's own input may lose or cut).
+export const coarsePointer = window.matchMedia('(pointer: coarse)');
+
+// The terminal's size: at least minColumns columns at the largest font that fits them (or the
+// smallest font, the box then scrolling sideways), and as many rows as the box holds. On a touch
+// screen the box also fits what is visible above the on-screen keyboard, with the answer field
+// under it, so that the prompt stays in view while an answer is typed.
+export class TerminalLayout {
+  constructor(terminal, fit, box, answerBar) {
+    this.terminal = terminal;
+    this.fit = fit;
+    this.box = box;
+    this.answerBar = answerBar;
+  }
+
+  update() {
+    this.fitHeight();
+    this.fitTerminal();
+  }
+
+  fitHeight() {
+    if (!coarsePointer.matches) {
+      this.box.style.height = '';
+      return;
+    }
+    const visible = window.visualViewport ? window.visualViewport.height : window.innerHeight;
+    const below = this.answerBar.offsetHeight + 24;
+    const height = Math.max(160, Math.min(0.7 * window.innerHeight, visible - below));
+    this.box.style.height = `${Math.floor(height)}px`;
+  }
+
+  fitTerminal() {
+    const terminal = this.terminal;
+    let size = largestFont;
+    let proposed = this.propose(size);
+    if (!proposed) return;
+    if (proposed.cols < minColumns) {
+      // Columns go down in proportion to the font size: start from there, then step down.
+      size = Math.max(smallestFont, Math.floor((largestFont * proposed.cols) / minColumns));
+      proposed = this.propose(size);
+      while (proposed.cols < minColumns && size > smallestFont) proposed = this.propose(--size);
+    }
+    let rows = proposed.rows;
+    terminal.resize(Math.max(proposed.cols, minColumns), rows);
+    // A scrollbar under the rows of a box that scrolls sideways takes room from the last one.
+    while (rows > 2 && this.box.scrollHeight > this.box.clientHeight) {
+      terminal.resize(terminal.cols, --rows);
+    }
+    this.showEdges();
+  }
+
+  // Marks the edges of the box past which lines go on.
+  showEdges() {
+    const { scrollLeft, clientWidth, scrollWidth } = this.box;
+    const frame = this.box.parentElement;
+    frame.classList.toggle('more-left', scrollLeft > 1);
+    frame.classList.toggle('more-right', scrollLeft + clientWidth < scrollWidth - 1);
+  }
+
+  propose(size) {
+    if (this.terminal.options.fontSize !== size) this.terminal.options.fontSize = size;
+    const proposed = this.fit.proposeDimensions();
+    return proposed && Number.isFinite(proposed.cols) ? proposed : null;
+  }
+
+  // Scrolls the box sideways so that the cursor's column is in view (the prompts start at the
+  // left, an answer may go far to the right).
+  revealCursor() {
+    const box = this.box;
+    if (box.scrollWidth <= box.clientWidth) return;
+    const screen = this.terminal.element.querySelector('.xterm-screen');
+    const cell = screen.getBoundingClientRect().width / this.terminal.cols;
+    const x = this.terminal.buffer.active.cursorX * cell;
+    const margin = 4 * cell;
+    if (x < box.scrollLeft + margin) box.scrollLeft = Math.max(0, x - margin);
+    else if (x > box.scrollLeft + box.clientWidth - margin) {
+      box.scrollLeft = x - box.clientWidth + margin;
+    }
+    this.showEdges();
+  }
+}
