@@ -75,7 +75,6 @@ const renders = (page) => page.evaluate(() => window.reprExplorer.renders);
 const waitForRender = (page, before) =>
   page.waitForFunction((n) => window.reprExplorer.renders > n, before, { timeout: 20000 });
 const hashOf = (format, key, input) => `#${new URLSearchParams({ format, [key]: input })}`;
-const addressOf = (page) => page.evaluate(() => decodeURIComponent(window.location.hash));
 
 async function expectAddress(page, format, key, input, faults) {
   const address = await page.evaluate(() => window.location.hash);
