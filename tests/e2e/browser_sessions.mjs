@@ -12,7 +12,9 @@
 // In Chromium (the default) every session of the table runs; in Firefox ESR and WebKitGTK the
 // golden ones (see openEngine in browser_support.mjs for how each engine is driven; WebKitGTK
 // needs a display: xvfb-run). Needs web/node_modules and the engine's Debian package.
+import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import {
   exitStatus,
@@ -81,6 +83,20 @@ async function typeStep(page, step) {
   }
 }
 
+const licence = fs.readFileSync(
+  path.join(path.dirname(fileURLToPath(import.meta.url)), '../../LICENSE'), 'utf8');
+
+// The licence link shows the licence as a page, not a download: the site's LICENSE.txt, and on
+// the one-file page a blob: URL of the text it carries (a data: URL would not open). Clicked once
+// the page's session has ended, so that leaving the page asks nothing.
+async function licenceFaults(page, protocol) {
+  await page.click('#licence');
+  await page.waitUntil((wanted) => window.location.protocol === wanted &&
+    document.readyState === 'complete' && document.body !== null, protocol);
+  const text = await page.evaluate(() => document.body.textContent);
+  return text.trim() === licence.trim() ? [] : [`the licence page shows "${text.slice(0, 80)}"`];
+}
+
 // Runs one session in a page whose tool waits at the kind prompt; returns the differences found.
 async function runSession(page, session, expected, options) {
   const faults = [];
@@ -135,6 +151,25 @@ async function main() {
   const table = options.engine === 'chromium' ? sessions : sessions.filter((s) => s.golden);
   let passed = 0;
   let failed = 0;
+  const report = (name, faults, started) => {
+    if (faults.length === 0) {
+      ++passed;
+      console.log(`ok      ${name} (${Date.now() - started} ms)`);
+    } else {
+      ++failed;
+      console.log(`FAILED  ${name}\n  ${faults.join('\n  ')}`);
+    }
+  };
+  const check = async (name, run) => {
+    const started = Date.now();
+    let faults;
+    try {
+      faults = await run();
+    } catch (error) {
+      faults = [String(error)];
+    }
+    report(name, faults, started);
+  };
   try {
     const served = browser.page;
     const started = Date.now();
@@ -146,6 +181,9 @@ async function main() {
       const sessionStarted = Date.now();
       let page = served;
       if (session.page === 'file') {
+        // The served page's sessions are over: its licence link.
+        await check('the licence link of the site opens the licence',
+          () => licenceFaults(served, 'http:'));
         page = await browser.newPage();
         await page.goto(`file://${path.join(options.site, 'repr.html')}`);
         await waitingFor(page, 'line');
@@ -162,12 +200,10 @@ async function main() {
       } catch (error) {
         faults = [String(error)];
       }
-      if (faults.length === 0) {
-        ++passed;
-        console.log(`ok      ${session.name} (${Date.now() - sessionStarted} ms)`);
-      } else {
-        ++failed;
-        console.log(`FAILED  ${session.name}\n  ${faults.join('\n  ')}`);
+      report(session.name, faults, sessionStarted);
+      if (session.page === 'file') {
+        await check('the licence link of the one-file page opens the licence',
+          () => licenceFaults(page, 'blob:'));
       }
     }
   } finally {
