@@ -185,8 +185,12 @@ export class ExplorationView {
       this.rows([this.longRow(json, 'error'), this.wordedRow(json, 'rounding', 'rounding')]),
     ];
     if (json.reason) {
-      const reason = json.reason;
-      parts.push(element('p', { class: 'explanation' }, say(`reason.${reason.key}`, reason)));
+      const reason = say(`reason.${json.reason.key}`, json.reason);
+      parts.push(element(
+        'p',
+        { class: 'explanation', 'data-reason': json.reason.key },
+        say('panel.explanation', { reason }),
+      ));
     }
     return parts;
   }

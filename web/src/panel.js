@@ -26,13 +26,16 @@ function sentence(key, params, name, node) {
   return [before, node, after];
 }
 
-// The parameters of a refusal from the module, its quoted user texts isolated.
-function refusalParams(refused) {
+// The sentence of a refusal from the module: its quoted user texts isolated (the module has
+// escaped their controls), and a text shown cut said to be so.
+function refusalSentence(refused) {
   const params = { ...refused };
   for (const name of ['text', 'character', 'format']) {
     if (typeof params[name] === 'string') params[name] = isolated(params[name]);
   }
-  return params;
+  const words = say(`refusal.${refused.key}`, params);
+  if (typeof refused.text_length !== 'number') return words;
+  return `${words} ${say('refusal.text_cut', refused)}`;
 }
 
 export class ExplorerPanel {
@@ -111,7 +114,7 @@ export class ExplorerPanel {
       source: 'format',
       format,
       input: valueText(json),
-      from: { format: from.name, shortest: json.shortest, hex: json.hex },
+      from: { from: from.name, shortest: json.shortest, hex: json.hex },
     });
   }
 
@@ -123,7 +126,8 @@ export class ExplorerPanel {
     this.build();
     this.formatSelect.value = format;
     this.input.value = input;
-    if (last) this.request(last);
+    if (!this.explorer) this.say(say('panel.loading'));
+    else if (last) this.request(last);
   }
 
   startExplorer() {
@@ -252,8 +256,7 @@ export class ExplorerPanel {
     }
     this.root.dataset.moduleMs = (performance.now() - started).toFixed(2);
     if (json.refused) {
-      const { key } = json.refused;
-      const why = say(`refusal.${key}`, refusalParams(json.refused));
+      const why = refusalSentence(json.refused);
       if (request.source === 'refused') {
         const text = isolated(displayText(request.text.trim()));
         const params = { ...this.sessionParams(request), text, why };
