@@ -25,12 +25,23 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { launchChromium, parseArguments, serve, waitingFor } from './browser_support.mjs';
+import {
+  exitStatus,
+  launchChromium,
+  panelRenders,
+  parseArguments,
+  serve,
+  sessionEnded,
+  shownText,
+  typeAnswers,
+  waitForPanel,
+  waitForRender,
+  waitingFor,
+} from './browser_support.mjs';
 import {
   consoleToolExpectation,
   goldenExpectation,
   normalised,
-  shownText,
   terminalText,
   typed,
 } from './session_expectations.mjs';
@@ -78,7 +89,7 @@ const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, mil
 // does not show whether lines go on past it, a panel beside a terminal that has no room for it.
 async function layoutFaults(page, where) {
   const seen = await page.evaluate(() => {
-    const terminal = window.reprPage.terminal;
+    const terminal = window.reprTerminal;
     const buffer = terminal.buffer.active;
     let wrapped = 0;
     for (let row = 0; row < buffer.length; ++row) if (buffer.getLine(row).isWrapped) ++wrapped;
@@ -124,7 +135,7 @@ async function sessionFaults(page, expected, where) {
   if (shown !== wanted) {
     faults.push(`${where}: terminal differs:\n${shown}\n--- expected\n${wanted}`);
   }
-  const status = await page.evaluate(() => window.reprPage.exitStatus);
+  const status = await page.evaluate(exitStatus);
   if (status !== expected.status) faults.push(`${where}: exit status ${status}`);
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#report')]);
   const bytes = fs.readFileSync(await download.path());
@@ -172,7 +183,7 @@ async function answerFieldSessions() {
     }
     await waitingFor(page, 'key');
     await page.tap('#send');
-    await page.waitForFunction(() => window.reprPage.ended);
+    await page.waitForFunction(sessionEnded);
     faults.push(...(await layoutFaults(page, screen)));
     faults.push(...(await sessionFaults(page, expected, screen)));
     await page.context().close();
@@ -232,7 +243,7 @@ async function composedInput() {
     }
     await waitingFor(page, 'key');
     await compose(cdp, 'x');
-    await page.waitForFunction(() => window.reprPage.ended);
+    await page.waitForFunction(sessionEnded);
     faults.push(...(await sessionFaults(page, expected, `${screen}, composed`)));
     await page.context().close();
   }
@@ -255,7 +266,7 @@ async function keyboardKeepsPromptInView() {
     await page.setViewportSize({ width: 412, height });
     await pause(150);
     const seen = await page.evaluate(() => {
-      const terminal = window.reprPage.terminal;
+      const terminal = window.reprTerminal;
       const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
       const rowHeight = screen.height / terminal.rows;
       const cursorTop = screen.top + terminal.buffer.active.cursorY * rowHeight;
@@ -289,11 +300,7 @@ async function keyboardKeepsPromptInView() {
 async function dialogueInTree() {
   const faults = [];
   const page = await openPage('wide');
-  for (const answer of ['16', '', '0.1']) {
-    await waitingFor(page, 'line');
-    await page.keyboard.type(answer);
-    await page.keyboard.press('Enter');
-  }
+  await typeAnswers(page, ['16', '', '0.1']);
   await waitingFor(page, 'line');
   faults.push(...(await layoutFaults(page, 'wide')));
   const transcript = await page.locator('#transcript').ariaSnapshot();
@@ -354,14 +361,10 @@ function snapshotTexts(snapshot, role) {
 // Types a golden session's answers into the terminal, each line once the tool waits for it, then
 // ends the final key wait with a key and waits for the session's end.
 async function typeSession(page, expected) {
-  for (const step of expected.steps) {
-    await waitingFor(page, 'line');
-    await page.keyboard.type(step.slice(0, -1));
-    await page.keyboard.press('Enter');
-  }
+  await typeAnswers(page, expected.steps.map((step) => step.slice(0, -1)));
   await waitingFor(page, 'key');
   await page.keyboard.press('x');
-  await page.waitForFunction(() => window.reprPage.ended);
+  await page.waitForFunction(sessionEnded);
 }
 
 // A whole session with the keyboard alone: typed in the terminal, which has the focus from the
@@ -395,7 +398,7 @@ async function keyboardAlone() {
   await page.keyboard.press('Enter');
   await waitingFor(page, 'line');
   const inTerminal = await page.evaluate(() =>
-    document.activeElement === window.reprPage.terminal.textarea);
+    document.activeElement === window.reprTerminal.textarea);
   if (!inTerminal) faults.push('a new session does not put the focus in the terminal');
   const outline = await page.$eval('#terminal', (box) => getComputedStyle(box).outlineStyle);
   if (outline === 'none') faults.push('the focused terminal shows no outline');
@@ -440,13 +443,13 @@ async function accessibleInEveryState() {
       ['during', async () => {
         for (const answer of ['16', '', '0.1']) await typeAnswer(answer);
         await waitingFor(page, 'line');
-        await page.waitForFunction(() => window.reprExplorer.renders > 1);
+        await waitForRender(page, 1);
       }],
       ['after', async () => {
         await typeAnswer('n');
         await waitingFor(page, 'key');
         await page.keyboard.press('x');
-        await page.waitForFunction(() => window.reprPage.ended);
+        await page.waitForFunction(sessionEnded);
       }],
     ];
     for (const [state, reach] of states) {
@@ -514,11 +517,85 @@ async function followsLanguage() {
   if (switched.status !== 'Session ended, exit status 0.') {
     faults.push(`switched to English, the status line says "${switched.status}"`);
   }
+  // (The file's name, which the reader chose, in an isolate: it cannot reorder the link's text.)
   const reportLink = await page.textContent('#report');
-  if (reportLink !== 'Download Repr-k4.rez') faults.push(`the report link says "${reportLink}"`);
+  if (reportLink !== 'Download \u2068Repr-k4.rez\u2069') {
+    faults.push(`the report link says "${reportLink}"`);
+  }
   await page.reload();
   await waitingFor(page, 'line');
   faults.push(...textFaults(await pageTexts(page), english, 'reloaded'));
+  await page.context().close();
+  return faults;
+}
+
+// The Romanian page's panel has no English word: its labels, hints and names, the classes, the
+// roundings and their reasons, the refusals (the module gives keys, the page words them), for
+// entries that show each class, each rounding and refusals of both kinds; the counts in plain
+// digits.
+const romanianEntries = [
+  ['binary16', '2049'], // a tie
+  ['binary16', '65520'], // an overflow
+  ['binary32', '1e-50'], // an underflow
+  ['binary32', '0.1'],
+  ['binary64', '-0.1'],
+  ['binary32', '0x00000001'], // a subnormal
+  ['binary32', '-0'],
+  ['binary64', 'nan'],
+  ['binary64', '0x7ff0000000000001'], // a signaling NaN
+  ['binary32', '-inf'],
+  ['binary128', '0x00000000000000000000000000000001'],
+  ['binary64', 'abc'],
+  ['binary32', '0x123456789'],
+  ['binary64', '1e'],
+];
+const englishWords = new RegExp(`(?<!\\p{L})(${[
+  'the', 'and', 'of', 'is', 'value', 'values', 'bits', 'rounds?', 'rounding', 'neighbou?rs?',
+  'typed', 'exactly', 'quiet', 'signal+ing', 'infinity', 'below', 'above', 'chosen', 'lower',
+  'upper', 'yes', 'no', 'nothing', 'stored', 'midpoint', 'sign', 'field', 'significand',
+  'trailing', 'biased', 'shortest', 'next', 'error', 'limits?', 'largest', 'smallest',
+  'payload', 'copy', 'show', 'fold', 'digits?', 'characters?', 'position', 'not', 'it', 'from',
+  'overflow', 'underflow',
+].join('|')})(?!\\p{L})`, 'iu');
+
+async function romanianPanel() {
+  const faults = [];
+  const page = await openPage('wide', { locale: 'ro-RO' });
+  await waitForPanel(page);
+  for (const [format, input] of romanianEntries) {
+    // (Another format chosen stores the value shown in it: a drawing of its own.)
+    await page.selectOption('#explore-format', format);
+    await page.fill('#explore-input', input);
+    const before = await panelRenders(page);
+    await page.click('.explore-entry button[type=submit]');
+    await waitForRender(page, before);
+    if (await page.isVisible('.limits summary')) await page.click('.limits summary');
+    const texts = await page.evaluate(() => {
+      const panel = document.getElementById('explorer');
+      const named = [...panel.querySelectorAll('[aria-label], [title]')].flatMap((e) =>
+        [e.getAttribute('aria-label'), e.getAttribute('title')]);
+      // The quantities are the tool's syntax (inf, nan, 0x...), not words; those shown worded (a
+      // class, a rounding) keep their key in data-value, and their words are checked.
+      const copy = panel.cloneNode(true);
+      const syntax = '.quantity:not([data-value]), .quantity.number, select, input';
+      for (const quantity of copy.querySelectorAll(syntax)) quantity.remove();
+      return [copy.textContent, ...named.filter(Boolean)];
+    });
+    for (const text of texts) {
+      const found = text.match(englishWords);
+      if (found) {
+        const around = text.slice(Math.max(0, found.index - 60), found.index + 60);
+        faults.push(`${format} ${input}: "${found[0]}" in "…${around}…"`);
+      }
+    }
+    const fold = await page.$$eval('[aria-expanded]', (buttons) =>
+      buttons.map((b) => b.textContent));
+    for (const label of fold) {
+      if (!/^(Arată toate cele \d+( de)? cifre|Restrânge cifrele)$/.test(label)) {
+        faults.push(`${format} ${input}: the fold control says "${label}"`);
+      }
+    }
+  }
   await page.context().close();
   return faults;
 }
@@ -563,6 +640,7 @@ async function main() {
     ['axe-core: no WCAG 2.1 A or AA violation before, during and after a session',
       accessibleInEveryState],
     ['the page speaks the browser\'s language, and the chosen one', followsLanguage],
+    ['the Romanian panel has no English word', romanianPanel],
   ];
   try {
     for (const [name, check] of checks) {

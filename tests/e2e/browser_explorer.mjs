@@ -5,18 +5,35 @@
 //
 // Every quantity the panel shows carries data-field (its key in repr-explore --json, nested keys
 // joined by dots) and holds the whole value; each check compares all of them with what
-// repr-explore --json gives for the same format and input: the panel following a typed session,
-// a shown value whose text does not give its bits, bits toggled by mouse and keyboard, the
-// neighbour buttons, addresses that name a value, the number line, long values folded and copied,
-// and the one-file page. Hostile addresses and entries must get a message and nothing else, and no
-// page may break its Content-Security-Policy. The time the page takes for the longest exploration
-// (the smallest binary128 subnormal) is measured and printed, not checked.
+// repr-explore --json gives for the same format and input, and the words of the class, the
+// rounding and its reason with the catalogue's for the keys repr-explore gives: the panel
+// following a typed session, a shown value whose text does not give its bits, a value the dialogue
+// refuses, bits toggled by mouse and keyboard, the neighbour buttons, another format chosen (the
+// value kept), addresses that name a value, the number line, long values folded and copied, the
+// format's exact limits on request, and the one-file page. Hostile addresses and entries must get a
+// message and nothing else, user text in a message cannot reorder it, and no page may break its
+// Content-Security-Policy. The time the page takes for the longest exploration (the smallest
+// binary128 subnormal) is measured and printed, not checked.
 // Needs web/node_modules (playwright-core) and Chromium at /usr/bin/chromium.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-import { launchChromium, parseArguments, serve, waitingFor } from './browser_support.mjs';
+import { writeAddress } from '../../web/src/address.js';
+import { catalogue } from '../../web/src/catalogue.js';
+import {
+  launchChromium,
+  panelRenders as renders,
+  parseArguments,
+  sessionEnded,
+  serve,
+  shownText,
+  typeAnswers,
+  waitForPanel,
+  waitForRender,
+  waitingFor,
+} from './browser_support.mjs';
 
 const options = parseArguments({
   site: 'build-web/site',
@@ -24,6 +41,9 @@ const options = parseArguments({
   screenshots: null,
 });
 const kindFormats = { 4: 'binary32', 8: 'binary64', 16: 'binary128' };
+// The page's words in English, the language of the browser these checks run.
+const wordsDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../src/explore/words');
+const english = catalogue(JSON.parse(fs.readFileSync(path.join(wordsDir, 'en.json'), 'utf8')));
 const smallestBinary128 = `0x${'0'.repeat(31)}1`;
 
 // repr-explore --json for one input: the reference of every comparison.
@@ -45,18 +65,39 @@ function leaves(json, prefix = '', into = new Map()) {
   return into;
 }
 
-// What the panel shows: [key, whole value] for every element with data-field in the result.
+// What the panel shows: [key, whole value, text] for every element with data-field in the result.
 const shownFields = (page) =>
   page.$$eval('#explore-result [data-field]', (elements) =>
-    elements.map((e) => [e.dataset.field, e.dataset.value ?? e.textContent]));
+    elements.map((e) => [e.dataset.field, e.dataset.value ?? e.textContent, e.textContent]));
+
+// The quantities shown as words: their keys' section of the catalogue.
+const wordedFields = { class: 'class', rounding: 'rounding' };
+
+// The explanation of the rounding: the catalogue's sentence for the reference's reason.
+async function reasonFaults(page, json) {
+  const shown = await page.$$eval('#explore-result .explanation', (elements) =>
+    elements.map((e) => ({ key: e.dataset.reason, text: e.textContent })));
+  if (!json.reason) return shown.length === 0 ? [] : [`a reason is shown: ${shown[0].text}`];
+  if (shown.length !== 1) return [`${shown.length} reasons shown`];
+  const wanted = english.say('panel.explanation', {
+    reason: english.say(`reason.${json.reason.key}`, json.reason),
+  });
+  return shown[0].text === wanted && shown[0].key === json.reason.key
+    ? []
+    : [`the reason is "${shown[0].text}", expected "${wanted}"`];
+}
 
 // The differences between the panel's quantities and the reference's, each after `where`.
 async function compareWithReference(page, json, where = '') {
-  const expected = leaves(json);
-  const faults = [];
+  const { reason, ...quantities } = json;
+  const expected = leaves(quantities);
+  const faults = await reasonFaults(page, { reason });
   const shownKeys = new Set();
-  for (const [key, value] of await shownFields(page)) {
+  for (const [key, value, text] of await shownFields(page)) {
     if (key.startsWith('session.')) continue;
+    if (key in wordedFields && text !== english.say(`${wordedFields[key]}.${value}`)) {
+      faults.push(`${key} ${value} is worded "${text}"`);
+    }
     shownKeys.add(key);
     const wanted = expected.get(key);
     if (wanted === undefined) faults.push(`${key} is shown, and repr-explore has no such key`);
@@ -71,24 +112,19 @@ async function compareWithReference(page, json, where = '') {
   return faults.map((fault) => where + fault);
 }
 
-const renders = (page) => page.evaluate(() => window.reprExplorer.renders);
-const waitForRender = (page, before) =>
-  page.waitForFunction((n) => window.reprExplorer.renders > n, before, { timeout: 20000 });
-const hashOf = (format, key, input) => `#${new URLSearchParams({ format, [key]: input })}`;
-
 async function expectAddress(page, format, key, input, faults) {
   const address = await page.evaluate(() => window.location.hash);
-  if (address !== hashOf(format, key, input)) {
-    faults.push(`address ${address.slice(0, 80)}, expected ${hashOf(format, key, input)}`);
-  }
+  const wanted = writeAddress({ format, [key]: input });
+  if (address !== wanted) faults.push(`address ${address.slice(0, 80)}, expected ${wanted}`);
 }
 
 // Explores `input` in `format` through the panel's own entry, as a user does.
 async function enter(page, format, input) {
-  await page.waitForFunction(() => window.reprExplorer.ready, null, { timeout: 20000 });
-  const before = await renders(page);
-  await page.fill('#explore-input', input);
+  await waitForPanel(page);
+  // (Another format chosen stores the value shown in it: a drawing of its own, before the entry's.)
   await page.selectOption('#explore-format', format);
+  await page.fill('#explore-input', input);
+  const before = await renders(page);
   await page.click('.explore-entry button[type=submit]');
   await waitForRender(page, before);
 }
@@ -116,11 +152,7 @@ async function followsTheSession(page) {
     if (!first) await page.click('#new-session');
     first = false;
     await page.click('#terminal');
-    for (const answer of [String(session.kind), '']) {
-      await waitingFor(page, 'line');
-      await page.keyboard.type(answer);
-      await page.keyboard.press('Enter');
-    }
+    await typeAnswers(page, [String(session.kind), '']);
     for (const [index, value] of session.values.entries()) {
       await waitingFor(page, 'line');
       const before = await renders(page);
@@ -138,23 +170,13 @@ async function followsTheSession(page) {
     }
     await waitingFor(page, 'key');
     await page.keyboard.press(session.endKey);
-    await page.waitForFunction(() => window.reprPage.ended);
+    await page.waitForFunction(sessionEnded);
   }
   return faults;
 }
 
-// The terminal's text as it is on the screen.
-const terminalText = async (page) => {
-  await page.evaluate(() => new Promise((resolve) => window.reprPage.terminal.write('', resolve)));
-  return page.evaluate(() => {
-    const buffer = window.reprPage.terminal.buffer.active;
-    const lines = [];
-    for (let row = 0; row < buffer.length; ++row) {
-      lines.push(buffer.getLine(row).translateToString());
-    }
-    return lines.join('\n');
-  });
-};
+// The terminal's text as it is on the screen, each row as it stands.
+const terminalText = (page) => shownText(page, false);
 
 // From the terminal with the keyboard alone: Esc leaves it (the tool receives nothing), Tab
 // reaches the panel's format, arrows choose one, Tab the entry, Enter explores.
@@ -183,36 +205,99 @@ async function reachedByKeyboard(page) {
   await page.keyboard.press('Enter');
   await waitForRender(page, rendered);
   faults.push(...(await compareWithReference(page, reference(format, '-2.5e-3'))));
-  if ((await page.evaluate(() => window.reprPage.waitingFor)) !== 'line') {
+  const waits = await page.evaluate(() => document.getElementById('session').dataset.waitingFor);
+  if (waits !== 'line') {
     faults.push('the session no longer waits for its line');
   }
   return faults;
 }
 
-// Values shown by the dialogue whose text, as the explorer reads it, does not give the stored
-// bits: the panel explores the bits, and still says what was typed.
-const shownFromBits = [
-  { kind: 8, text: '1*', hex: '0x3fb999999999999a' },
-  { kind: 4, text: '0.2', hex: '0x3dcccccd' },
-  { kind: 16, text: '', hex: '0x3fff0000000000000000000000000000' },
+// The value texts as the dialogue read them, and values the dialogue refuses. The panel shows the
+// text the dialogue read (`text`, where it differs from what was typed: "1*" leaves the previous
+// text and x, blank and 1 at first; the dialogue reads at most 20 characters); where that text, as
+// the explorer reads it, does not give the stored bits (`bits`), the panel explores the bits.
+// A value the dialogue refuses ("Valoare invalida!"): the panel explores the text in the kind's
+// format and says why the dialogue refused it, or, where the explorer refuses the text too, says so
+// with the explorer's reason. Each answer is typed at the value prompt, followed by "y" when the
+// dialogue showed it.
+const shownOrRefused = [
+  {
+    kind: 8,
+    answers: [
+      { typed: '1*', text: '', shown: true, bits: '0x3ff0000000000000' },
+      { typed: '0.1', shown: true },
+      { typed: '1*', text: '0.1', shown: true },
+      { typed: '0.000000000000000000001', text: '0.000000000000000000', shown: true },
+      { typed: '1e400', refused: true },
+    ],
+  },
+  {
+    kind: 4,
+    answers: [
+      { typed: '1e39', refused: true },
+      { typed: '-1e39', refused: true },
+      {
+        typed: 'abc',
+        refused: true,
+        byBoth: /^The dialogue refused the text \u2068abc\u2069 .*not a value/,
+      },
+      { typed: '0.5', shown: true },
+    ],
+  },
 ];
 
-async function fromBits(page) {
-  const faults = [];
-  for (const shown of shownFromBits) {
-    const before = await renders(page);
-    await page.evaluate((detail) => {
-      const padded = { ...detail, text: detail.text.padEnd(20) };
-      document.dispatchEvent(new CustomEvent('repr-value-shown', { detail: padded }));
-    }, shown);
-    await waitForRender(page, before);
-    const where = `${shown.text || 'blank'} with ${shown.hex}: `;
-    const format = kindFormats[shown.kind];
-    faults.push(...(await compareWithReference(page, reference(format, shown.hex), where)));
-    const text = await page.textContent('[data-field="session.text"]');
-    if (text !== shown.text) faults.push(`${where}the typed text is shown as ${text}`);
-    await expectAddress(page, format, 'bits', shown.hex, faults);
+// The source line's words for a value of the session.
+function sourceFaults(source, kind, answer, json) {
+  const params = { kind, format: kindFormats[kind], text: answer.text ?? answer.typed };
+  let wanted;
+  if (answer.refused) {
+    wanted = english.say('panel.source.refused', {
+      ...params,
+      why: english.say(`reason.${json.reason.key}`, json.reason),
+    });
+  } else {
+    wanted = english.say('panel.source.session', params);
+    if (answer.bits) wanted += ` ${english.say('panel.source.session_bits')}`;
   }
+  return source === wanted ? [] : [`the source line says "${source}", expected "${wanted}"`];
+}
+
+async function followsShownAndRefused(page) {
+  const faults = [];
+  for (const { kind, answers } of shownOrRefused) {
+    await page.click('#new-session');
+    await page.click('#terminal');
+    await typeAnswers(page, [String(kind), '']);
+    for (const answer of answers) {
+      const before = await renders(page);
+      await typeAnswers(page, [answer.typed]);
+      await waitForRender(page, before);
+      const where = `kind ${kind}, ${answer.typed}: `;
+      const read = answer.text ?? answer.typed;
+      const format = kindFormats[kind];
+      if (answer.byBoth) {
+        const shown = await message(page);
+        if (!answer.byBoth.test(shown)) faults.push(`${where}the message says "${shown}"`);
+        const result = await page.$$eval('#explore-result *', (elements) => elements.length);
+        if (result !== 0) faults.push(`${where}${result} elements shown beside the message`);
+        continue;
+      }
+      const json = reference(format, answer.bits ?? read);
+      faults.push(...(await compareWithReference(page, json, where)));
+      const text = await page.textContent('[data-field="session.text"]');
+      if (text !== read) faults.push(`${where}the typed text is shown as ${text}`);
+      const source = await page.textContent('#explore-result .source');
+      faults.push(...sourceFaults(source, kind, answer, json).map((fault) => where + fault));
+      await expectAddress(page, format, answer.bits ? 'bits' : 'value', answer.bits ?? read,
+        faults);
+      if (answer.shown) await typeAnswers(page, ['y']);
+    }
+  }
+  // The last value shown: the session ends.
+  await typeAnswers(page, ['0.25', 'n']);
+  await waitingFor(page, 'key');
+  await page.keyboard.press('x');
+  await page.waitForFunction(sessionEnded);
   return faults;
 }
 
@@ -298,6 +383,75 @@ async function stepsToNeighbours(page) {
   return faults;
 }
 
+// Another format chosen keeps the value shown, not its bits: the value's exact text (or its
+// infinity's or NaN's name, with its sign) stored in the new format, rounded as that format
+// rounds it, and the source line says where it came from.
+const formatChanges = [
+  // The sign bit of binary16's 0.1 toggled: -0.0999755859375, 0xae66, which read as binary32 bits
+  // would be a tiny subnormal.
+  { format: 'binary16', input: '0.1', toggle: 15, to: 'binary32' },
+  { format: 'binary32', input: '-inf', to: 'binary16' },
+  { format: 'binary64', input: '-nan', to: 'bfloat16' },
+  // Past binary32's largest value: an overflow, its reason shown.
+  { format: 'binary64', input: '1e300', to: 'binary32' },
+  { format: 'binary128', input: '0x00000000000000000000000000000001', to: 'binary16' },
+];
+
+async function formatKeepsTheValue(page) {
+  const faults = [];
+  for (const change of formatChanges) {
+    await enter(page, change.format, change.input);
+    let from = reference(change.format, change.input);
+    if (change.toggle !== undefined) {
+      const before = await renders(page);
+      await page.click(`[data-bit="${change.toggle}"]`);
+      await waitForRender(page, before);
+      from = reference(change.format, `0x${(BigInt(from.hex) ^ (1n << BigInt(change.toggle)))
+        .toString(16).padStart(from.hex.length - 2, '0')}`);
+    }
+    const before = await renders(page);
+    await page.selectOption('#explore-format', change.to);
+    await waitForRender(page, before);
+    const sign = from.sign === 1 ? '-' : '';
+    const special = from.class === 'infinity' ? `${sign}inf` : `${sign}nan`;
+    const text = from.exact ?? special;
+    const where = `${change.format} ${from.hex} to ${change.to}: `;
+    faults.push(...(await compareWithReference(page, reference(change.to, text), where)));
+    const source = await page.textContent('#explore-result .source');
+    const wanted = english.say('panel.source.format', {
+      from: change.format,
+      shortest: from.shortest,
+      hex: from.hex,
+      format: change.to,
+    });
+    if (source !== wanted) faults.push(`${where}the source line says "${source}"`);
+  }
+  return faults;
+}
+
+// The format's exact limits: not computed for an exploration, shown when the reader opens them,
+// as repr-explore --limits gives them.
+async function limitsOnRequest(page) {
+  const faults = [];
+  for (const format of ['binary16', 'binary128']) {
+    await enter(page, format, '1');
+    const before = await page.$$eval('[data-limit]', (elements) => elements.length);
+    if (before !== 0) faults.push(`${format}: ${before} limits shown before they are asked for`);
+    await page.click('.limits summary');
+    await page.waitForSelector('[data-limit]');
+    const run = spawnSync(options.explore, ['--json', '--format', format, '--limits']);
+    const limits = JSON.parse(run.stdout.toString('utf8'));
+    const shown = await page.$$eval('[data-limit]', (elements) =>
+      elements.map((e) => [e.dataset.limit, e.dataset.value]));
+    const wanted = ['largest', 'smallest_normal', 'smallest_subnormal']
+      .map((key) => [`limits.${key}`, limits[key]]);
+    if (JSON.stringify(shown) !== JSON.stringify(wanted)) {
+      faults.push(`${format}: limits ${JSON.stringify(shown).slice(0, 200)}`);
+    }
+  }
+  return faults;
+}
+
 // Addresses that name a value open the page with it in the panel, the session started as usual;
 // a changed address is followed.
 const addresses = [
@@ -309,6 +463,9 @@ const addresses = [
   },
   { hash: '#format=bfloat16&value=-2.5e-3', format: 'bfloat16', input: '-2.5e-3' },
   { hash: '#value=%2B1e-310', format: 'binary64', input: '+1e-310' },
+  // A "+" in an address is a plus, as the value's syntax writes it.
+  { hash: '#format=binary64&value=1e+300', format: 'binary64', input: '1e+300' },
+  { hash: '#format=binary32&value=+0.5', format: 'binary32', input: '+0.5' },
 ];
 
 async function opensAddresses(context, address) {
@@ -325,9 +482,12 @@ async function opensAddresses(context, address) {
       }, named.hash);
       await waitForRender(page, before);
     }
-    await page.waitForFunction(() => window.reprExplorer.renders > 0);
+    await waitForRender(page, 0);
     const json = reference(named.format, named.input);
     faults.push(...(await compareWithReference(page, json, `${named.hash}: `)));
+    // The address is written back as it reads: the same format and the same text.
+    const key = named.input.startsWith('0x') ? 'bits' : 'value';
+    await expectAddress(page, named.format, key, named.input, faults);
   }
   await page.close();
   return faults;
@@ -342,21 +502,34 @@ const hostileAddresses = [
     hash: `#format=binary64&value=${encodeURIComponent('<script>window.hostile=1</script>')}`,
     message: /not a value/,
   },
-  { hash: '#format=<svg onload="window.hostile=1">', message: /names no format/ },
+  { hash: '#format=<svg onload="window.hostile=1">', message: /the format .*<svg.* not know/ },
+  // The length counted is the value's, not the address's.
   {
     hash: `#format=binary64&value=${'1'.repeat(1000000)}`,
-    message: /1,000,0\d\d characters.*at most 100,000/,
+    message: /text has 1000000 characters.*at most 100000\.$/,
+  },
+  // 90000 characters, 540000 in the address: within the panel's bound, refused by the explorer.
+  {
+    hash: `#format=binary64&value=${encodeURIComponent('ș'.repeat(90000))}`,
+    message: /not a value: the character "\u2068ș\u2069" at position 1/,
   },
   { hash: '#format=binary64&bits=0x12g4', message: /hexadecimal/ },
   { hash: '#format=binary32&value=1&bits=0x1', message: /both/ },
   { hash: '#format=binary64&value=1%00', message: /NUL/ },
+  { hash: '#format=binary32&format=binary64&value=1', message: /gives \u2068format\u2069 twice/ },
+  { hash: '#format=binary32&colour=red', message: /names \u2068colour\u2069.*format, value, bits/ },
+  { hash: '#value=50%', message: /percent-encoded/ },
+  // Bidirectional controls cannot reorder a message: each one is written out, and the user's text
+  // stands in an isolate.
+  { hash: '#format=binary64&value=%E2%80%AE1e5', message: /\u2068\\u\{202e\}1e5\u2069/i },
+  { hash: '#%E2%81%A6x=1', message: /names \u2068\\u\{2066\}x\u2069/ },
 ];
 const hostileEntries = [
   { format: 'binary64', input: markup, message: /not a value/ },
   {
     format: 'binary64',
     input: '1'.repeat(1000000),
-    message: /1,000,000 characters.*at most 100,000/,
+    message: /That input has 1000000 characters; the explorer takes at most 100000\./,
   },
   // Long, yet within the page's limit: it reaches the module through the heap and is refused there.
   { format: 'binary128', input: '1'.repeat(99999), message: /significant digits/ },
@@ -371,9 +544,15 @@ const injected = (page) =>
     elements: document.querySelectorAll('img, [onerror], [onload], #explorer script').length,
   }));
 
+// The bidirectional controls: none may stand in a message but the isolates around user text.
+const bidiControls = /[\u061c\u200e\u200f\u202a-\u202e\u2066\u2067]/;
+
 async function checkRefused(page, what, expected, faults) {
   const shown = await message(page);
   if (!expected.test(shown)) faults.push(`${what}: message "${shown.slice(0, 120)}"`);
+  if (bidiControls.test(shown)) faults.push(`${what}: a bidirectional control in "${shown}"`);
+  const opened = (shown.match(/\u2068/g) || []).length;
+  if (opened !== (shown.match(/\u2069/g) || []).length) faults.push(`${what}: an open isolate`);
   const result = await page.$$eval('#explore-result *', (elements) => elements.length);
   if (result !== 0) faults.push(`${what}: ${result} elements shown beside the message`);
   const made = await injected(page);
@@ -397,7 +576,7 @@ async function refusesHostileInput(context, address) {
     const page = await newPage();
     await page.goto(address + hostile.hash);
     await waitingFor(page, 'line');
-    await page.waitForFunction(() => window.reprExplorer.renders > 0, null, { timeout: 20000 });
+    await waitForRender(page, 0);
     await checkRefused(page, `address ${hostile.hash.slice(0, 60)}`, hostile.message, faults);
     await page.close();
   }
@@ -428,14 +607,6 @@ const roundings = [
   { format: 'binary32', input: '-1e39' }, // overflow below zero, past the format
   { format: 'binary64', input: '0.5', exact: true },
 ];
-const explanationWords = {
-  up: /rounds up/,
-  down: /rounds down/,
-  tie: /even/,
-  overflow: /refuses.*infinity/,
-  underflow: /zero/,
-  exact: /exactly/,
-};
 
 async function drawsTheNumberLine(page) {
   const faults = [];
@@ -443,13 +614,8 @@ async function drawsTheNumberLine(page) {
     await enter(page, rounded.format, rounded.input);
     const json = reference(rounded.format, rounded.input);
     const where = `${rounded.format} ${rounded.input}: `;
+    // (The rounding's reason in words is among the comparisons.)
     faults.push(...(await compareWithReference(page, json, where)));
-    const explanation = await page.textContent('.explanation');
-    const roundedToNeighbour = ['up', 'down'].includes(json.rounding);
-    const kind = roundedToNeighbour && json.candidates.tie ? 'tie' : json.rounding;
-    if (!explanationWords[kind].test(explanation)) {
-      faults.push(`${where}explained "${explanation}"`);
-    }
     const points = await page.$$eval('.number-line [data-point]', (groups) =>
       Object.fromEntries(groups.map((g) => [g.dataset.point, {
         x: Number(g.dataset.x),
@@ -498,7 +664,9 @@ async function foldsAndCopiesLongValues(page) {
   const digits = json.exact.replace(/[^0-9]/g, '').length;
   const toggle = page.locator('dd', { has: exact }).locator('button[aria-expanded]');
   const label = await toggle.textContent();
-  if (!label.includes(digits.toLocaleString('en'))) faults.push(`the fold control says "${label}"`);
+  if (label !== english.say('panel.show_all', { digits })) {
+    faults.push(`the fold control says "${label}"`);
+  }
   await toggle.click();
   if ((await exact.textContent()) !== json.exact) faults.push('"show all" shows part of the value');
   if ((await toggle.getAttribute('aria-expanded')) !== 'true') faults.push('not aria-expanded');
@@ -519,7 +687,8 @@ async function measureLongestExploration(page) {
       const started = performance.now();
       document.querySelector('.explore-entry').requestSubmit();
       document.getElementById('explorer').getBoundingClientRect();
-      return { total: performance.now() - started, module: window.reprExplorer.timings.module };
+      const module = Number(document.getElementById('explorer').dataset.moduleMs);
+      return { total: performance.now() - started, module };
     }, smallestBinary128));
   }
   const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -534,7 +703,7 @@ async function oneFilePage(context) {
   const file = path.join(options.site, 'repr.html');
   await page.goto(`file://${file}#format=binary128&bits=${smallestBinary128}`);
   await waitingFor(page, 'line');
-  await page.waitForFunction(() => window.reprExplorer.renders > 0, null, { timeout: 20000 });
+  await waitForRender(page, 0);
   const faults = await compareWithReference(page, reference('binary128', smallestBinary128));
   await enter(page, 'binary32', '0.1');
   faults.push(...(await compareWithReference(page, reference('binary32', '0.1'))));
@@ -559,7 +728,7 @@ function pagePolicies() {
     }
     if (!allowed) {
       const hashes = scripts.filter((source) => source.startsWith("'sha256-"));
-      const inline = (page.match(/<script>/g) || []).length;
+      const inline = (page.match(/<script type="module">/g) || []).length;
       if (hashes.length !== inline || scripts.length !== inline + 1) {
         faults.push(`${name}: ${hashes.length} hashes for ${inline} inline scripts: ${scripts}`);
       }
@@ -600,7 +769,7 @@ async function screenshots(browser, address) {
       await page.keyboard.type(answer);
       await page.keyboard.press('Enter');
     }
-    await page.waitForFunction(() => window.reprExplorer.renders > 1);
+    await waitForRender(page, 1);
     await page.screenshot({ path: path.join(options.screenshots, `explorer-${name}.png`) });
     if (name === 'wide') {
       // The panel scrolled to the typed value's rounding and its number line.
@@ -672,19 +841,22 @@ async function main() {
     const loads = async () => {
       await page.goto(address);
       await waitingFor(page, 'line');
-      await page.waitForFunction(() => window.reprExplorer.ready, null, { timeout: 20000 });
+      await waitForPanel(page);
       return [];
     };
     const checks = [
       ['the page starts its session and its explorer', loads],
       ['the panel follows a typed session', () => followsTheSession(page)],
-      ['a shown value whose text misses its bits, explored from the bits', () => fromBits(page)],
+      ['values shown by their bits, and values the dialogue refuses',
+        () => followsShownAndRefused(page)],
       ['the panel reached from the terminal and used by keyboard', () => reachedByKeyboard(page)],
       ['bits toggled by mouse and by keyboard', () => togglesBits(page)],
       ['next up and next down', () => stepsToNeighbours(page)],
       ['the number line and the rounding explained', () => drawsTheNumberLine(page)],
       ['long values folded, shown whole and copied', () => foldsAndCopiesLongValues(page)],
       ['every control of the panel labelled', () => controlsAreLabelled(page)],
+      ['another format keeps the value', () => formatKeepsTheValue(page)],
+      ["the format's exact limits on request", () => limitsOnRequest(page)],
       ['addresses open a value', () => opensAddresses(context, address)],
       ['hostile addresses and entries refused', () => refusesHostileInput(context, address)],
       ['the one-file page', () => oneFilePage(context)],
