@@ -209,6 +209,13 @@ export class ExplorationView {
     );
   }
 
+  // The text as typed: isolated (dir), so that its letters cannot reorder the row around it.
+  typedText(text) {
+    const span = this.quantity('text', text);
+    span.setAttribute('dir', 'auto');
+    return span;
+  }
+
   fieldQuantity(field, bits) {
     const span = this.quantity(field, bits);
     span.classList.add(`text-${field}`, 'bit-string');
@@ -273,7 +280,7 @@ export class ExplorationView {
     const parts = [
       element('h3', {}, say('panel.typed')),
       this.rows([
-        ['text', this.quantity('text', json.text)],
+        ['text', this.typedText(json.text)],
         this.longRow(json, 'typed_exact'),
         this.plainRow(json, 'relative_error'),
         this.longRow(json, 'error_ulps'),
