@@ -38,12 +38,27 @@ Json candidates_json(const std::optional<RoundingCandidates>& candidates) {
               {"chosen", candidates->chose_above ? "above" : "below"}};
 }
 
+// {"key": key, and each parameter by its name}.
+Json keyed_json(std::string_view key, const MessageParameters& parameters) {
+  Json json;
+  json["key"] = key;
+  for (const MessageParameter& parameter : parameters) {
+    Json& value = json[std::string(parameter.name)];
+    if (parameter.is_number) {
+      value = parameter.number;
+    } else {
+      value = parameter.text;
+    }
+  }
+  return json;
+}
+
 void add_typed(Json& json, const TypedValue& typed) {
   json["typed_exact"] = optional_json(typed.typed_exact);
   json["error"] = optional_json(typed.error);
   json["relative_error"] = optional_json(typed.relative_error);
   json["error_ulps"] = optional_json(typed.error_ulps);
-  json["rounding"] = typed.rounding ? Json(rounding_name(*typed.rounding)) : Json(nullptr);
+  json["rounding"] = typed.rounding ? Json(key_name(*typed.rounding)) : Json(nullptr);
   json["candidates"] = candidates_json(typed.candidates);
 }
 
@@ -58,7 +73,7 @@ std::string exploration_json(const Exploration& e) {
   json["S"] = e.sign_field;
   json["Exp"] = e.exponent_field;
   json["T"] = e.significand_field;
-  json["class"] = class_name(e.value_class);
+  json["class"] = key_name(e.value_class);
   json["sign"] = e.negative ? 1 : 0;
   json["biased_exponent"] = e.biased_exponent;
   json["exponent"] = optional_json(e.exponent);
@@ -71,6 +86,8 @@ std::string exploration_json(const Exploration& e) {
   json["next_up"] = summary_json(e.next_up);
   json["ulp"] = optional_json(e.ulp);
   if (e.typed) add_typed(json, *e.typed);
+  json["reason"] =
+      e.typed ? keyed_json(key_name(e.typed->reason.key), e.typed->reason.parameters) : nullptr;
   return dump(json);
 }
 
@@ -90,7 +107,7 @@ std::string format_json(const FormatFacts& facts) {
 }
 
 std::string refusal_json(const ExploreRefusal& refusal) {
-  return dump(Json{{"refused", refusal.message}});
+  return dump(Json{{"refused", keyed_json(key_name(refusal.key), refusal.parameters)}});
 }
 
 }  // namespace repr

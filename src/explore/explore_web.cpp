@@ -1,5 +1,6 @@
 // The explorer's entry for the page (the browser edition): the page's panel calls these through
-// the module's ccall and reads the JSON that repr-explore --json writes.
+// the module's ccall and reads the JSON that repr-explore --json writes: keys and numbers, which
+// the page words from the same catalogue as repr-explore (src/explore/words/).
 
 #include <emscripten/emscripten.h>
 
@@ -29,10 +30,10 @@ std::optional<repr::ExploreFormat> format_named(const char* name) {
 extern "C" {
 
 // One exploration of `input` (a value text or "0x" bits) in the format `format_name`, as the JSON
-// object of repr-explore --json, or {"refused": message}.
+// object of repr-explore --json, or {"refused": {"key": ..., ...}}.
 EMSCRIPTEN_KEEPALIVE const char* repr_explore_json(const char* format_name, const char* input) {
   const std::optional<repr::ExploreFormat> format = format_named(format_name);
-  if (!format) return answered(repr::refusal_json({"unknown format"}));
+  if (!format) return answered(repr::refusal_json(repr::unknown_format_refusal(format_name)));
   const auto result = repr::explore(*format, input);
   if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&result)) {
     return answered(repr::refusal_json(*refusal));
@@ -41,10 +42,10 @@ EMSCRIPTEN_KEEPALIVE const char* repr_explore_json(const char* format_name, cons
 }
 
 // The constants and exact limits of the format `format_name`, as repr-explore --json --limits
-// writes them, or {"refused": message}.
+// writes them, or {"refused": {"key": "unknown_format", ...}}.
 EMSCRIPTEN_KEEPALIVE const char* repr_format_json(const char* format_name) {
   const std::optional<repr::ExploreFormat> format = format_named(format_name);
-  if (!format) return answered(repr::refusal_json({"unknown format"}));
+  if (!format) return answered(repr::refusal_json(repr::unknown_format_refusal(format_name)));
   return answered(repr::format_json(repr::format_facts(*format)));
 }
 }

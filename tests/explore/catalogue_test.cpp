@@ -5,9 +5,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "explore/exploration.h"
+#include "explore/explore_json.h"
+#include "explore/explore_text.h"
 
 namespace repr {
 namespace {
@@ -170,6 +174,89 @@ TEST(Catalogue, SaysWhatItHolds) {
   EXPECT_EQ(pieces[0].text, "{x} = ");
   EXPECT_EQ(pieces[1].text, "x");
   EXPECT_TRUE(pieces[1].placeholder);
+}
+
+// The keys of the sections the explorer's enumerations word, and nothing else.
+TEST(Catalogue, TheExplorersKeysAreItsSections) {
+  std::map<std::string, std::set<std::string>> expected;
+  for (int i = 0; i <= static_cast<int>(ValueClass::signaling_nan); ++i) {
+    expected["class"].insert(std::string(key_name(static_cast<ValueClass>(i))));
+  }
+  for (int i = 0; i <= static_cast<int>(Rounding::underflow); ++i) {
+    expected["rounding"].insert(std::string(key_name(static_cast<Rounding>(i))));
+  }
+  for (int i = 0; i <= static_cast<int>(ReasonKey::underflow); ++i) {
+    expected["reason"].insert(std::string(key_name(static_cast<ReasonKey>(i))));
+  }
+  for (int i = 0; i <= static_cast<int>(RefusalKey::unknown_format); ++i) {
+    expected["refusal"].insert(std::string(key_name(static_cast<RefusalKey>(i))));
+  }
+  expected["refusal"].insert("text_cut");
+  for (const Language& language : languages()) {
+    for (const auto& [section, keys] : expected) {
+      std::set<std::string> present;
+      for (const auto& [key, message] : language.words[section].items()) present.insert(key);
+      EXPECT_EQ(present, keys) << language.code << " " << section;
+    }
+  }
+}
+
+// What the explorer says, produced as it is and worded in each language: every reason, every
+// refusal (a cut text among them) and the blocks of each class and each format's limits. A
+// message that names a parameter the explorer does not give would throw.
+TEST(Catalogue, WordsEverythingTheExplorerSays) {
+  const std::pair<std::string_view, std::string_view> inputs[] = {
+      {"binary64", "1"},
+      {"binary64", "-inf"},
+      {"binary64", "nan"},
+      {"binary16", "65519.99"},
+      {"binary64", "0.1"},
+      {"binary16", "2049"},
+      {"binary16", "65520"},
+      {"binary16", "-1e-30"},
+      {"binary16", "0x7c01"},
+      {"binary16", "0x0001"},
+      {"binary64", ""},
+      {"binary64", "0x"},
+      {"binary64", "0x1g"},
+      {"binary16", "0x12345"},
+      {"binary64", "1x"},
+      {"binary64", "1e"},
+      {"binary64", "nan("},
+      {"binary64", "1e60000"},
+      {"binary64", "1e99999999999999999999"},
+  };
+  const std::string long_inputs[] = {"1." + std::string(12000, '3'), std::string(200, '9') + "x"};
+  std::set<std::string> said_keys;
+  for (const Language& language : languages()) {
+    const Catalogue words = *Catalogue::of(language.code);
+    const auto word = [&](std::string_view format, std::string_view input) {
+      const auto result = explore(*find_explore_format(format), input);
+      if (const auto* refusal = std::get_if<ExploreRefusal>(&result)) {
+        said_keys.insert("refusal." + std::string(key_name(refusal->key)));
+        EXPECT_NO_THROW((void)refusal_text(*refusal, words)) << language.code << " " << input;
+        return;
+      }
+      const Exploration& e = std::get<Exploration>(result);
+      if (e.typed) said_keys.insert("reason." + std::string(key_name(e.typed->reason.key)));
+      EXPECT_NO_THROW((void)exploration_text(e, words)) << language.code << " " << input;
+    };
+    for (const auto& [format, input] : inputs) word(format, input);
+    for (const std::string& input : long_inputs) word("binary64", input);
+    said_keys.insert("refusal.unknown_format");
+    EXPECT_NO_THROW((void)refusal_text(unknown_format_refusal("binary8"), words));
+    for (const ExploreFormat& format : explore_formats) {
+      EXPECT_NO_THROW((void)format_text(format_facts(format), words)) << format.name;
+    }
+  }
+  for (const Language& language : languages()) {
+    for (const auto& [key, message] : language.messages) {
+      if (key.starts_with("reason.") ||
+          (key.starts_with("refusal.") && key != "refusal.text_cut")) {
+        EXPECT_TRUE(said_keys.contains(key)) << key << " was not said by any input here";
+      }
+    }
+  }
 }
 
 }  // namespace
