@@ -120,8 +120,10 @@ Options parse_arguments(int argc, char** argv) {
       read_option(argument, argc, argv, i, options);
     }
   }
-  if (!options.help && !options.version && !options.limits && options.values.empty()) {
-    set_error(options, "explore.no_value");
+  if (!options.help && !options.version) {
+    if (options.limits && !options.values.empty())
+      set_error(options, "explore.limits_take_no_value");
+    if (!options.limits && options.values.empty()) set_error(options, "explore.no_value");
   }
   return options;
 }

@@ -137,6 +137,9 @@ TEST(ExploreCommand, AWrongCommandLineGetsTheUsage) {
       {{"--format", "binary8", "1"}, "repr-explore: unknown format \"binary8\"\n"},
       {{"1", "--format"}, "repr-explore: --format needs a NAME\n"},
       {{"--format=", "1"}, "repr-explore: unknown format \"\"\n"},
+      {{"--limits", "1"},
+       "repr-explore: --limits takes no VALUE: the format's limits are the "
+       "same for every value\n"},
       {{"--lang", "fr", "1"}, "repr-explore: unknown language \"fr\": en or ro\n"},
       {{"1", "--lang"}, "repr-explore: --lang needs a LANG\n"},
       {{"--bogus\xff", "1"}, "repr-explore: unknown option \"--bogus\\xff\"\n"},
