@@ -3,7 +3,9 @@
 // a typed value the error and the rounding.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -176,9 +178,27 @@ int run(const Options& options, const repr::Catalogue& words) {
   return explore_values(options, words);
 }
 
+// What memory_ran_out writes, made while memory was still there.
+const char* out_of_memory_message = "repr-explore: memory ran out\n";
+
+// Called when an allocation fails. An exception may need memory of its own (and then the run
+// ends in std::terminate), so the run ends here, allocating nothing: the blocks already written
+// stay whole on standard output, the message goes out unbuffered, and the status says why.
+[[noreturn]] void memory_ran_out() {
+  std::fflush(stdout);
+  std::fputs(out_of_memory_message, stderr);
+  std::_Exit(exit_internal_error);
+}
+
+void word_out_of_memory(const repr::Catalogue& words) {
+  static const std::string message = "repr-explore: " + words.say("explore.out_of_memory") + "\n";
+  out_of_memory_message = message.c_str();
+}
+
 int run_command(int argc, char** argv) {
   const Options options = parse_arguments(argc, argv);
   const repr::Catalogue words = *repr::Catalogue::of(options.language);
+  word_out_of_memory(words);
   if (options.error) {
     write_error(words.say(options.error->key, options.error->parameters));
     std::fputs(words.say("explore.usage").c_str(), stderr);
@@ -195,7 +215,8 @@ int run_command(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The explorer's memory is bounded, but an allocation may still fail: say so rather than abort.
+  std::set_new_handler(memory_ran_out);
+  // Anything else that goes wrong inside is a message and a status, not an abort.
   try {
     return run_command(argc, argv);
   } catch (const std::exception& error) {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,12 +22,14 @@ namespace {
 
 constexpr auto deadline = std::chrono::seconds(30);
 
-Ending run_explore(std::vector<std::string> arguments, int output = piped_stream) {
+Ending run_explore(std::vector<std::string> arguments, int output = piped_stream,
+                   std::optional<rlim_t> address_space_limit = std::nullopt) {
   ScratchDirectory directory;
   ChildSetup setup(directory.path(), REPR_EXPLORE_PATH);
   setup.arguments = std::move(arguments);
   setup.input = closed_stream;
   setup.output = output;
+  setup.address_space_limit = address_space_limit;
   ToolChild child(setup);
   std::optional<Ending> ending = child.finish(deadline);
   if (!ending) throw std::runtime_error("repr-explore did not end in time");
@@ -178,6 +183,36 @@ TEST(ExploreCommand, AFailedWriteIsNoSuccess) {
   close(full);
   EXPECT_EQ(ending.status(), 3) << ending.describe();
   EXPECT_EQ(ending.err, "repr-explore: cannot write standard output\n");
+}
+
+// Under a bound on its address space (prlimit --as), from one too small for the program to be
+// loaded at all to one that is plenty: each exploration is written whole, or the run ends with
+// status 4 and its message, the lines already written kept whole. Never an abort: an exception
+// may itself need memory that is no longer there.
+TEST(ExploreCommand, MemoryRunningOutIsAStatusAndAMessage) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
+#if defined(REPR_E2E_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory takes more address space than these bounds";
+#endif
+  std::set<int> statuses;
+  for (rlim_t limit = 3'000'000; limit <= 40'000'000; limit += 100'000) {
+    const Ending ending =
+        run_explore({"--format", "binary128", "--json", "1", "0x1"}, piped_stream, limit);
+    SCOPED_TRACE("--as=" + std::to_string(limit) + ": " + ending.describe());
+    ASSERT_TRUE(ending.exited());
+    statuses.insert(ending.status());
+    if (ending.status() == 127) {
+      EXPECT_NE(ending.err.find("error while loading shared libraries"), std::string::npos);
+    } else if (ending.status() == 4) {
+      EXPECT_EQ(ending.err, "repr-explore: memory ran out\n");
+      EXPECT_TRUE(ending.out.empty() || ending.out.back() == '\n');
+    } else {
+      ASSERT_EQ(ending.status(), 0);
+      EXPECT_EQ(std::count(ending.out.begin(), ending.out.end(), '\n'), 2);
+    }
+  }
+  EXPECT_TRUE(statuses.contains(4) && statuses.contains(0))
+      << "the bounds cross where memory runs out";
 }
 
 }  // namespace
