@@ -62,6 +62,33 @@ void add_typed(Json& json, const TypedValue& typed) {
   json["candidates"] = candidates_json(typed.candidates);
 }
 
+Json field_json(std::string_view field, int first, int count) {
+  Json json;
+  json["field"] = field;
+  json["first"] = first;
+  json["count"] = count;
+  return json;
+}
+
+Json format_entry_json(const ExploreFormat& format) {
+  const BinaryFormat& f = format.format;
+  Json json;
+  json["name"] = format.name;
+  json["kind"] = format.dialogue_kind ? Json(*format.dialogue_kind) : Json(nullptr);
+  json["storage_bits"] = f.storage_bits();
+  json["exponent_bits"] = f.exponent_bits;
+  json["significand_field_bits"] = f.significand_field_bits();
+  json["precision"] = f.precision;
+  json["emin"] = f.min_exponent;
+  json["emax"] = f.max_exponent;
+  json["bias"] = f.bias();
+  Json& fields = json["fields"];
+  fields.push_back(field_json("S", 0, 1));
+  fields.push_back(field_json("Exp", 1, f.exponent_bits));
+  fields.push_back(field_json("T", 1 + f.exponent_bits, f.significand_field_bits()));
+  return json;
+}
+
 }  // namespace
 
 std::string exploration_json(const Exploration& e) {
@@ -108,6 +135,12 @@ std::string format_json(const FormatFacts& facts) {
 
 std::string refusal_json(const ExploreRefusal& refusal) {
   return dump(Json{{"refused", keyed_json(key_name(refusal.key), refusal.parameters)}});
+}
+
+std::string formats_json() {
+  Json json = Json::array();
+  for (const ExploreFormat& format : explore_formats) json.push_back(format_entry_json(format));
+  return dump(json);
 }
 
 }  // namespace repr

@@ -44,7 +44,7 @@ constexpr std::uint32_t quiet_bit = 0x00400000u;
 constexpr int bias = 127;
 constexpr int subnormal_exponent = -149;
 
-const ExploreFormat explore_binary32_format{"binary32", binary32_format};
+const ExploreFormat explore_binary32_format{"binary32", binary32_format, 4};
 
 std::string hex_of(std::uint32_t bits) {
   char text[16];

@@ -550,5 +550,29 @@ TEST(ExploreJson, KeysAsRepresentExploreWritesThem) {
             R"({"refused":{"key":"unknown_format","format":"binary8\\u{000a}"}})");
 }
 
+TEST(ExploreJson, TheFormatsWithTheirConstantsAndFields) {
+  const auto formats = nlohmann::ordered_json::parse(formats_json());
+  ASSERT_EQ(formats.size(), std::size(explore_formats));
+  std::vector<std::string> names;
+  for (const auto& format : formats) names.push_back(format["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"binary16", "bfloat16", "binary32", "binary64",
+                                             "binary128"}));
+  EXPECT_EQ(formats[0].dump(),
+            R"({"name":"binary16","kind":null,"storage_bits":16,"exponent_bits":5,)"
+            R"("significand_field_bits":10,"precision":11,"emin":-14,"emax":15,"bias":15,)"
+            R"("fields":[{"field":"S","first":0,"count":1},{"field":"Exp","first":1,"count":5},)"
+            R"({"field":"T","first":6,"count":10}]})");
+  // The dialogue's kinds, and fields that cover the storage bits one after another.
+  for (const auto& [index, kind] : {std::pair{2, 4}, std::pair{3, 8}, std::pair{4, 16}}) {
+    const auto& format = formats[static_cast<std::size_t>(index)];
+    EXPECT_EQ(format["kind"], kind);
+    const auto& fields = format["fields"];
+    EXPECT_EQ(fields[1]["count"], format["exponent_bits"]);
+    EXPECT_EQ(fields[2]["first"], 1 + format["exponent_bits"].get<int>());
+    EXPECT_EQ(fields[2]["first"].get<int>() + fields[2]["count"].get<int>(),
+              format["storage_bits"]);
+  }
+}
+
 }  // namespace
 }  // namespace repr
