@@ -198,9 +198,6 @@ export const defaultOptions = Object.freeze({
   beyond: 0.3, // how far past the end, in widths of the interval, a point past a break is drawn
 });
 
-// Where a point past a break is drawn, and the break itself, in the interval's units.
-const breakAt = (beyond) => 1 + beyond / 2;
-
 // Lines no longer than a row can hold: a longer one is cut into pieces.
 function fittedLines(lines, characters) {
   return lines.flatMap((line) => {
