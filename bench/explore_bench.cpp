@@ -26,7 +26,7 @@ repr::Exploration explored(benchmark::State& state, std::string_view format,
                            std::string_view input) {
   auto result = repr::explore(format_named(format), input);
   if (auto* refusal = std::get_if<repr::ExploreRefusal>(&result)) {
-    state.SkipWithError(refusal->message.c_str());
+    state.SkipWithError(repr::refusal_json(*refusal).c_str());
     return {};
   }
   return std::get<repr::Exploration>(std::move(result));

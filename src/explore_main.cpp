@@ -3,16 +3,21 @@
 // a typed value the error and the rounding.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "explore/catalogue.h"
+#include "explore/display_text.h"
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
 #include "explore/explore_text.h"
+#include "explore/message.h"
 
 namespace {
 
@@ -21,42 +26,90 @@ constexpr int exit_usage = 2;
 constexpr int exit_output_failed = 3;
 constexpr int exit_internal_error = 4;
 
-constexpr std::string_view usage =
-    "usage: repr-explore [--format NAME] [--json] VALUE...\n"
-    "       repr-explore [--format NAME] [--json] --limits\n"
-    "Lays open values of an IEEE 754 binary format: bits, fields, exact value, shortest text,\n"
-    "neighbours and spacing, and for a typed value the error and the rounding.\n"
-    "  NAME   binary16, bfloat16, binary32, binary64 (the default) or binary128\n"
-    "  VALUE  a number in the tool's value syntax (0.1, -2.5e-3, 1d300, 7q-4000, inf, nan)\n"
-    "         or a bit pattern: 0x and up to width/4 hexadecimal digits (0x3fb999999999999a)\n"
-    "  --json    one JSON object per line instead of a block per value\n"
-    "  --limits  the format's constants and exact limits instead of values\n"
-    "Exit status: 0, 1 when a value could not be read, 2 for a wrong option, 3 when the output\n"
-    "could not be written, 4 when memory ran out.\n";
+// A wrong command line: the key of the catalogue's message that says what is wrong, and what it
+// names.
+using UsageError = repr::KeyedMessage<std::string>;
 
 struct Options {
   repr::ExploreFormat format = repr::explore_formats[3];
+  std::string_view language = "en";
   bool json = false;
   bool limits = false;
   bool help = false;
   bool version = false;
   std::vector<std::string_view> values;
+  std::optional<UsageError> error;  // the first thing wrong, if any
 };
 
-struct UsageError {
-  std::string message;
-};
+void set_error(Options& options, std::string key, repr::MessageParameters parameters = {}) {
+  if (!options.error) options.error = UsageError{std::move(key), std::move(parameters)};
+}
 
-std::variant<Options, UsageError> format_option(Options options, std::string_view name) {
-  const std::optional<repr::ExploreFormat> format = repr::find_explore_format(name);
-  if (!format) return UsageError{"unknown format \"" + std::string(name) + "\""};
-  options.format = *format;
-  return options;
+void set_format(Options& options, std::string_view name) {
+  if (const std::optional<repr::ExploreFormat> format = repr::find_explore_format(name)) {
+    options.format = *format;
+  } else {
+    set_error(options, "refusal.unknown_format", repr::unknown_format_refusal(name).parameters);
+  }
+}
+
+bool has_catalogue(std::string_view language) {
+  for (const repr::CatalogueSource& source : repr::catalogue_sources()) {
+    if (source.language == language) return true;
+  }
+  return false;
+}
+
+void set_language(Options& options, std::string_view language) {
+  if (has_catalogue(language)) {
+    options.language = language;
+  } else {
+    set_error(options, "explore.unknown_language",
+              {{"language", repr::display_text(language).text}});
+  }
+}
+
+// An option that takes a word, as "--NAME WORD" or "--NAME=WORD": the word, or none with the error
+// `missing` recorded when the command line ends first.
+std::optional<std::string_view> option_word(std::string_view name, int argc, char** argv, int& i,
+                                            Options& options, const char* missing) {
+  const std::string_view argument = argv[i];
+  if (argument.size() > name.size() && argument[name.size()] == '=') {
+    return argument.substr(name.size() + 1);
+  }
+  if (i + 1 < argc) return std::string_view(argv[++i]);
+  set_error(options, missing);
+  return std::nullopt;
+}
+
+bool is_option_named(std::string_view argument, std::string_view name) {
+  return argument == name || (argument.starts_with(name) && argument[name.size()] == '=');
+}
+
+void read_option(std::string_view argument, int argc, char** argv, int& i, Options& options) {
+  if (argument == "--json") {
+    options.json = true;
+  } else if (argument == "--limits") {
+    options.limits = true;
+  } else if (argument == "--help" || argument == "-h") {
+    options.help = true;
+  } else if (argument == "--version") {
+    options.version = true;
+  } else if (is_option_named(argument, "--format")) {
+    const auto name = option_word("--format", argc, argv, i, options, "explore.format_needs_name");
+    if (name) set_format(options, *name);
+  } else if (is_option_named(argument, "--lang")) {
+    const auto code = option_word("--lang", argc, argv, i, options, "explore.lang_needs_language");
+    if (code) set_language(options, *code);
+  } else {
+    set_error(options, "explore.unknown_option", {{"option", repr::display_text(argument).text}});
+  }
 }
 
 // Options start with "--" (and -h); every other argument is a value, so "-0.5" and "-inf" are
-// values. "--" ends the options.
-std::variant<Options, UsageError> parse_arguments(int argc, char** argv) {
+// values. "--" ends the options. Every argument is read, so that a --lang after a mistake still
+// words the message about it.
+Options parse_arguments(int argc, char** argv) {
   Options options;
   bool only_values = false;
   for (int i = 1; i < argc; ++i) {
@@ -65,29 +118,14 @@ std::variant<Options, UsageError> parse_arguments(int argc, char** argv) {
       options.values.push_back(argument);
     } else if (argument == "--") {
       only_values = true;
-    } else if (argument == "--json") {
-      options.json = true;
-    } else if (argument == "--limits") {
-      options.limits = true;
-    } else if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument.starts_with("--format=")) {
-      auto parsed = format_option(options, argument.substr(9));
-      if (std::holds_alternative<UsageError>(parsed)) return parsed;
-      options = std::get<Options>(parsed);
-    } else if (argument == "--format") {
-      if (i + 1 == argc) return UsageError{"--format needs a NAME"};
-      auto parsed = format_option(options, argv[++i]);
-      if (std::holds_alternative<UsageError>(parsed)) return parsed;
-      options = std::get<Options>(parsed);
     } else {
-      return UsageError{"unknown option \"" + std::string(argument) + "\""};
+      read_option(argument, argc, argv, i, options);
     }
   }
-  if (!options.help && !options.version && !options.limits && options.values.empty()) {
-    return UsageError{"no VALUE given"};
+  if (!options.help && !options.version) {
+    if (options.limits && !options.values.empty())
+      set_error(options, "explore.limits_take_no_value");
+    if (!options.limits && options.values.empty()) set_error(options, "explore.no_value");
   }
   return options;
 }
@@ -96,14 +134,18 @@ void write(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-int explore_values(const Options& options) {
+void write_error(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "repr-explore: %s\n", message.c_str());
+}
+
+int explore_values(const Options& options, const repr::Catalogue& words) {
   int status = 0;
   bool first_block = true;
   for (const std::string_view value : options.values) {
     const auto result = repr::explore(options.format, value);
     if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&result)) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "repr-explore: %s\n", refusal->message.c_str());
+      write_error(repr::refusal_text(*refusal, words));
       status = exit_refused_value;
       continue;
     }
@@ -112,16 +154,16 @@ int explore_values(const Options& options) {
       write(repr::exploration_json(exploration) + "\n");
     } else {
       if (!first_block) write("\n");
-      write(repr::exploration_text(exploration));
+      write(repr::exploration_text(exploration, words));
       first_block = false;
     }
   }
   return status;
 }
 
-int run(const Options& options) {
+int run(const Options& options, const repr::Catalogue& words) {
   if (options.help) {
-    write(usage);
+    write(words.say("explore.usage"));
     return 0;
   }
   if (options.version) {
@@ -130,23 +172,41 @@ int run(const Options& options) {
   }
   if (options.limits) {
     const repr::FormatFacts facts = repr::format_facts(options.format);
-    write(options.json ? repr::format_json(facts) + "\n" : repr::format_text(facts));
+    write(options.json ? repr::format_json(facts) + "\n" : repr::format_text(facts, words));
     return 0;
   }
-  return explore_values(options);
+  return explore_values(options, words);
+}
+
+// What memory_ran_out writes, made while memory was still there.
+const char* out_of_memory_message = "repr-explore: memory ran out\n";
+
+// Called when an allocation fails. An exception may need memory of its own (and then the run
+// ends in std::terminate), so the run ends here, allocating nothing: the blocks already written
+// stay whole on standard output, the message goes out unbuffered, and the status says why.
+[[noreturn]] void memory_ran_out() {
+  std::fflush(stdout);
+  std::fputs(out_of_memory_message, stderr);
+  std::_Exit(exit_internal_error);
+}
+
+void word_out_of_memory(const repr::Catalogue& words) {
+  static const std::string message = "repr-explore: " + words.say("explore.out_of_memory") + "\n";
+  out_of_memory_message = message.c_str();
 }
 
 int run_command(int argc, char** argv) {
-  const auto parsed = parse_arguments(argc, argv);
-  if (std::holds_alternative<UsageError>(parsed)) {
-    const UsageError& error = std::get<UsageError>(parsed);
-    std::fprintf(stderr, "repr-explore: %s\n%.*s", error.message.c_str(),
-                 static_cast<int>(usage.size()), usage.data());
+  const Options options = parse_arguments(argc, argv);
+  const repr::Catalogue words = *repr::Catalogue::of(options.language);
+  word_out_of_memory(words);
+  if (options.error) {
+    write_error(words.say(options.error->key, options.error->parameters));
+    std::fputs(words.say("explore.usage").c_str(), stderr);
     return exit_usage;
   }
-  const int status = run(std::get<Options>(parsed));
+  const int status = run(options, words);
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::fprintf(stderr, "repr-explore: cannot write standard output\n");
+    write_error(words.say("explore.cannot_write"));
     return exit_output_failed;
   }
   return status;
@@ -155,7 +215,8 @@ int run_command(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The explorer's memory is bounded, but an allocation may still fail: say so rather than abort.
+  std::set_new_handler(memory_ran_out);
+  // Anything else that goes wrong inside is a message and a status, not an abort.
   try {
     return run_command(argc, argv);
   } catch (const std::exception& error) {

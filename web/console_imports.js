@@ -1,4 +1,4 @@
-// The three functions through which the tool's console reaches the page's terminal in a browser
+// The functions through which the tool's console reaches the page's terminal in a browser
 // (src/dialogue/console_web.cpp declares them). The page passes an object `reprConsole` to the
 // module factory:
 //   read(capacity)  -> Promise<Uint8Array>  typed input, at most `capacity` bytes; empty at its end
@@ -6,6 +6,8 @@
 //   waitForKey()    -> Promise               settles on a key press that ends the final wait
 //   valueShown(kind, text, hex)              the dialogue has shown a value of kind 4, 8 or 16,
 //                                            read from `text` (blank-padded), stored as `hex`
+//   valueRefused(kind, text)                 the dialogue has refused `text` (blank-padded) as a
+//                                            value of kind 4, 8 or 16
 // A read and the key wait suspend the program (Asyncify) until their promise settles.
 mergeInto(LibraryManager.library, {
   repr_console_read: function (buffer, capacity) {
@@ -23,6 +25,10 @@ mergeInto(LibraryManager.library, {
     const hexEnd = HEAPU8.indexOf(0, hex);
     const listener = Module['reprConsole'].valueShown;
     if (listener) listener(kind, decode(text, text + length), decode(hex, hexEnd));
+  },
+  repr_console_value_refused: function (kind, text, length) {
+    const listener = Module['reprConsole'].valueRefused;
+    if (listener) listener(kind, new TextDecoder().decode(HEAPU8.slice(text, text + length)));
   },
   repr_console_wait_for_key: function () {
     return Asyncify.handleAsync(function () {

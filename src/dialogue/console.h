@@ -31,4 +31,9 @@ void wait_for_key_press();
 // use for it. It writes nothing to the console or the report.
 void announce_value(RealKind kind, const KindValues& x, std::string_view value_text);
 
+// Tells the console that the dialogue has refused a value text (blank-padded, as read) for `kind`,
+// after it said so in its own words. In a browser the page's explorer panel shows why; like
+// announce_value it writes nothing to the console or the report.
+void announce_refused_value(RealKind kind, std::string_view value_text);
+
 }  // namespace repr

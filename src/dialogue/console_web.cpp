@@ -26,6 +26,9 @@ void repr_console_wait_for_key();
 // `text_length` bytes of `text`, whose storage bits are the lowercase hexadecimal digits of `hex`
 // (with "0x", NUL-terminated).
 void repr_console_value_shown(int kind, const char* text, int text_length, const char* hex);
+// Tells the page that the dialogue has refused the `text_length` bytes of `text` as a value of
+// `kind` (4, 8 or 16).
+void repr_console_value_refused(int kind, const char* text, int text_length);
 }
 
 namespace repr {
@@ -104,6 +107,11 @@ void wait_for_key_press() {
 void announce_value(RealKind kind, const KindValues& x, std::string_view value_text) {
   repr_console_value_shown(static_cast<int>(kind), value_text.data(),
                            transfer_size(value_text.size()), storage_hex(kind, x).c_str());
+}
+
+void announce_refused_value(RealKind kind, std::string_view value_text) {
+  repr_console_value_refused(static_cast<int>(kind), value_text.data(),
+                             transfer_size(value_text.size()));
 }
 
 }  // namespace repr

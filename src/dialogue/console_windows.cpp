@@ -64,4 +64,6 @@ void wait_for_key_press() {
 // A terminal shows the value's lines and nothing else follows the session.
 void announce_value(RealKind /*kind*/, const KindValues& /*x*/, std::string_view /*value_text*/) {}
 
+void announce_refused_value(RealKind /*kind*/, std::string_view /*value_text*/) {}
+
 }  // namespace repr

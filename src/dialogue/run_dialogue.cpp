@@ -81,7 +81,10 @@ void write_title(RunState& state, Destination& report) {
 void value_loop(RunState& state, CharSource& input, Outputs outputs) {
   for (;;) {
     state.status = enter_value(state.kind, state.x, state.value_text, input, outputs);
-    if (state.status > 0) continue;
+    if (state.status > 0) {
+      announce_refused_value(state.kind, state.value_text);
+      continue;
+    }
     represent_value(state.kind, state.x, outputs);
     announce_value(state.kind, state.x, state.value_text);
     format_write(outputs.console, "(/, /, A, $)"_fmt, {" Alt \"x\" (Y,y,/char): "});

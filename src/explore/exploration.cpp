@@ -1,8 +1,8 @@
 #include "explore/exploration.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "explore/display_text.h"
 #include "explore/exact_decimal.h"
 #include "explore/shortest.h"
 #include "numeric/assert.h"
@@ -137,50 +137,26 @@ void describe_number(Exploration& out, const RealParts& parts, const BinaryForma
 
 // ---- Typed values
 
-bool is_continuation_byte(char c) {
-  return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+// The text as a refusal names it, and its length when its display form is cut.
+MessageParameters text_parameters(std::string_view text) {
+  DisplayText shown = display_text(text);
+  MessageParameters parameters{{"text", std::move(shown.text)}};
+  if (shown.cut_length) parameters.push_back({"text_length", *shown.cut_length});
+  return parameters;
 }
 
-// Writes a user's text into a message: quoted, control characters escaped, and a long text cut
-// (between two characters).
-std::string quoted(std::string_view text) {
-  std::size_t shown = std::min<std::size_t>(text.size(), 60);
-  while (shown > 0 && shown < text.size() && is_continuation_byte(text[shown])) --shown;
-  std::string out = "\"";
-  for (std::size_t i = 0; i < shown; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7f || byte == '"' || byte == '\\') {
-      static constexpr char hex_digits[] = "0123456789abcdef";
-      out += byte == '"' || byte == '\\'
-                 ? std::string{'\\', static_cast<char>(byte)}
-                 : std::string{'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0xf]};
-    } else {
-      out += static_cast<char>(byte);
-    }
-  }
-  if (shown < text.size()) out += "...";
-  out += '"';
-  if (shown < text.size()) out += " (" + std::to_string(text.size()) + " bytes)";
-  return out;
+ExploreRefusal refusal(RefusalKey key, std::string_view text, MessageParameters more = {}) {
+  MessageParameters parameters = text_parameters(text);
+  for (MessageParameter& parameter : more) parameters.push_back(std::move(parameter));
+  return {key, std::move(parameters)};
 }
 
-// The character (a whole UTF-8 sequence) at byte `index`, and its position counted in characters
-// from 1.
-std::string character_at(std::string_view text, std::size_t index, std::size_t& position) {
-  position = 1;
-  for (std::size_t i = 0; i < index; ++i) {
-    if (!is_continuation_byte(text[i])) ++position;
-  }
-  std::size_t end = index + 1;
-  while (end < text.size() && is_continuation_byte(text[end])) ++end;
-  return std::string(text.substr(index, end - index));
-}
-
-ExploreRefusal refusal_at(std::string_view text, std::size_t index, std::string_view what) {
-  std::size_t position = 0;
-  const std::string character = character_at(text, index, position);
-  return {quoted(text) + " is not " + std::string(what) + ": the character " + quoted(character) +
-          " at position " + std::to_string(position) + " cannot stand there"};
+// A refusal of the character that starts at byte `index`, the bytes before it all ASCII.
+ExploreRefusal refusal_at(RefusalKey key, std::string_view text, std::size_t index) {
+  const std::string_view character = text.substr(index, character_length(text, index));
+  return refusal(key, text,
+                 {{"character", display_text(character).text},
+                  {"position", character_count(text.substr(0, index)) + 1}});
 }
 
 std::string_view without_blanks(std::string_view text) {
@@ -201,19 +177,16 @@ unsigned hex_digit_value(char c) {
 std::variant<Uint128, ExploreRefusal> read_bits(std::string_view input,
                                                 const ExploreFormat& format) {
   const std::string_view digits = input.substr(2);
-  const auto most = static_cast<std::size_t>(format.format.storage_bits() / 4);
-  if (digits.empty()) {
-    return ExploreRefusal{quoted(input) + " is not a bit pattern: \"0x\" needs 1 to " +
-                          std::to_string(most) + " hexadecimal digits after it"};
-  }
+  const std::int64_t most = format.format.storage_bits() / 4;
+  if (digits.empty()) return refusal(RefusalKey::bits_empty, input, {{"most", most}});
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (!is_hex_digit(digits[i])) return refusal_at(input, i + 2, "a bit pattern");
+    if (!is_hex_digit(digits[i])) return refusal_at(RefusalKey::bits_character, input, i + 2);
   }
-  if (digits.size() > most) {
-    return ExploreRefusal{quoted(input) + " is not a bit pattern of " + std::string(format.name) +
-                          ": it has " + std::to_string(digits.size()) +
-                          " hexadecimal digits, and " + std::string(format.name) +
-                          " takes at most " + std::to_string(most)};
+  if (static_cast<std::int64_t>(digits.size()) > most) {
+    return refusal(RefusalKey::bits_too_long, input,
+                   {{"format", std::string(format.name)},
+                    {"digits", static_cast<std::int64_t>(digits.size())},
+                    {"most", most}});
   }
   Uint128 bits;
   for (const char c : digits) bits = shift_left(bits, 4) | Uint128{0, hex_digit_value(c)};
@@ -224,23 +197,15 @@ std::variant<RealText, ExploreRefusal> read_value_text(std::string_view input) {
   RealTextBuilder builder;
   for (std::size_t i = 0; i < input.size(); ++i) {
     builder.add(input[i]);
-    if (builder.failed()) return refusal_at(input, i, "a value");
+    if (builder.failed()) return refusal_at(RefusalKey::value_character, input, i);
   }
   RealText text;
   const int status = builder.finish(text);
-  if (status == status_syntax_error) {
-    return ExploreRefusal{quoted(input) +
-                          " is not a value: it ends before the number is complete (a sign, a "
-                          "point or an exponent letter needs digits)"};
-  }
-  if (status != status_ok) {
-    return ExploreRefusal{quoted(input) +
-                          " is not a value: it starts like inf, infinity or nan without being one"};
-  }
+  if (status == status_syntax_error) return refusal(RefusalKey::value_incomplete, input);
+  if (status != status_ok) return refusal(RefusalKey::value_special, input);
   if (text.digits.size() > RealTextBuilder::kept_digits) {
-    return ExploreRefusal{quoted(input) + " has more than " +
-                          std::to_string(RealTextBuilder::kept_digits) +
-                          " significant digits: the explorer cannot write out its exact value"};
+    return refusal(RefusalKey::too_many_digits, input,
+                   {{"limit", static_cast<std::int64_t>(RealTextBuilder::kept_digits)}});
   }
   return text;
 }
@@ -310,6 +275,27 @@ void describe_error(TypedValue& typed, const ExactDecimal& typed_value,
   }
 }
 
+RoundingReason reason_of(const TypedValue& typed, const ExploreFormat& format, bool negative) {
+  const MessageParameter format_name{"format", std::string(format.name)};
+  switch (*typed.rounding) {
+    case Rounding::exact:
+      return {ReasonKey::exact, {format_name}};
+    case Rounding::overflow: {
+      const std::string power = "2^" + std::to_string(format.format.max_exponent + 1);
+      return {ReasonKey::overflow, {format_name, {"power", negative ? "-" + power : power}}};
+    }
+    case Rounding::underflow:
+      return {ReasonKey::underflow, {format_name}};
+    case Rounding::up:
+    case Rounding::down:
+      break;
+  }
+  const RoundingCandidates& c = *typed.candidates;
+  if (c.tie)
+    return {ReasonKey::tie_even, {format_name, {"chosen", c.chose_above ? "above" : "below"}}};
+  return {c.chose_above ? ReasonKey::nearer_above : ReasonKey::nearer_below, {format_name}};
+}
+
 Exploration explore_typed_number(const ExploreFormat& format, const TypedNumber& number,
                                  TypedValue typed) {
   const BinaryFormat& f = format.format;
@@ -323,88 +309,113 @@ Exploration explore_typed_number(const ExploreFormat& format, const TypedNumber&
     typed.rounding = Rounding::overflow;
     // The infinity's side: a positive overflow went up, a negative one down.
     typed.candidates = rounding_candidates(typed_value, stored_bits, !number.negative, f);
-    out.typed = std::move(typed);
-    return out;
-  }
-  const ExactDecimal stored_value = exact_value(stored.value);
-  const int order = compare(stored_value, typed_value);
-  if (order == 0) {
-    typed.rounding = Rounding::exact;
   } else {
-    const bool underflow = stored.value.real_class == RealClass::zero;
-    typed.rounding = underflow ? Rounding::underflow : order > 0 ? Rounding::up : Rounding::down;
-    typed.candidates = rounding_candidates(typed_value, stored_bits, order > 0, f);
+    const ExactDecimal stored_value = exact_value(stored.value);
+    const int order = compare(stored_value, typed_value);
+    if (order == 0) {
+      typed.rounding = Rounding::exact;
+    } else {
+      const bool underflow = stored.value.real_class == RealClass::zero;
+      typed.rounding = underflow ? Rounding::underflow : order > 0 ? Rounding::up : Rounding::down;
+      typed.candidates = rounding_candidates(typed_value, stored_bits, order > 0, f);
+    }
+    describe_error(typed, typed_value, stored_value, spacing_exponent(stored.value, f));
   }
-  describe_error(typed, typed_value, stored_value, spacing_exponent(stored.value, f));
+  typed.reason = reason_of(typed, format, number.negative);
   out.typed = std::move(typed);
   return out;
+}
+
+// An infinity or a NaN, stored as the dialogue stores them: a NaN is the quiet one with only the
+// top bit of its significand field set, negative unless written with "+".
+Exploration explore_special(const ExploreFormat& format, const RealText& text, TypedValue typed) {
+  const bool nan = text.form == RealText::Form::nan;
+  RealParts special;
+  special.negative = nan ? !text.plus_sign : text.negative;
+  special.real_class = nan ? RealClass::nan : RealClass::infinity;
+  Exploration out = explore_bits(format, compose_storage(special, format.format));
+  if (!nan) typed.rounding = Rounding::exact;
+  typed.reason = {nan ? ReasonKey::nan : ReasonKey::infinity, {}};
+  out.typed = std::move(typed);
+  return out;
+}
+
+// The refusal of a number whose exact value is too long to write out, or none.
+std::optional<ExploreRefusal> length_refusal(const RealText& text, const TypedNumber& number,
+                                             std::string_view input) {
+  if (number.digits.empty()) return std::nullopt;
+  if (text.exponent_saturated) {
+    return refusal(RefusalKey::huge_exponent, input, {{"limit", max_exact_length}});
+  }
+  // The longest number its exploration would write: its exact value with its sign, or for a
+  // positive number below 1 its error, which takes a minus sign. (A number below 1 long enough to
+  // matter has more than 38000 zeros after the point and rounds to a zero in every format: its
+  // error is the number negated.)
+  const auto digit_count = static_cast<std::int64_t>(number.digits.size());
+  const bool below_one = digit_count + number.exponent <= 0;
+  const std::int64_t length =
+      plain_length(digit_count, number.exponent) + (number.negative || below_one ? 1 : 0);
+  if (length <= max_exact_length) return std::nullopt;
+  return refusal(RefusalKey::too_long_exact, input,
+                 {{"length", length}, {"limit", max_exact_length}});
 }
 
 std::variant<Exploration, ExploreRefusal> explore_text(const ExploreFormat& format,
                                                        std::string_view input) {
   std::variant<RealText, ExploreRefusal> read = read_value_text(input);
-  if (auto* refusal = std::get_if<ExploreRefusal>(&read)) return std::move(*refusal);
+  if (auto* refused = std::get_if<ExploreRefusal>(&read)) return std::move(*refused);
   const RealText& text = std::get<RealText>(read);
   TypedValue typed;
   typed.text = std::string(input);
-  if (text.form != RealText::Form::number) {
-    // As the dialogue stores them: a NaN is the quiet one with only the top bit of its
-    // significand field set, negative unless written with "+".
-    RealParts special;
-    special.negative = text.form == RealText::Form::nan ? !text.plus_sign : text.negative;
-    special.real_class = text.form == RealText::Form::nan ? RealClass::nan : RealClass::infinity;
-    Exploration out = explore_bits(format, compose_storage(special, format.format));
-    if (text.form == RealText::Form::infinity) typed.rounding = Rounding::exact;
-    out.typed = std::move(typed);
-    return out;
-  }
+  if (text.form != RealText::Form::number) return explore_special(format, text, std::move(typed));
   const TypedNumber number = significant_part(text);
-  if (!number.digits.empty()) {
-    const std::int64_t length =
-        plain_length(static_cast<std::int64_t>(number.digits.size()), number.exponent);
-    if (length > max_exact_length) {
-      return ExploreRefusal{quoted(input) + ": its exact value would take about " +
-                            std::to_string(length) + " characters, more than the " +
-                            std::to_string(max_exact_length) + " the explorer writes out"};
-    }
+  if (std::optional<ExploreRefusal> refused = length_refusal(text, number, input)) {
+    return std::move(*refused);
   }
   return explore_typed_number(format, number, std::move(typed));
 }
 
-}  // namespace
-
-std::string_view class_name(ValueClass value_class) {
-  switch (value_class) {
-    case ValueClass::zero:
-      return "zero";
-    case ValueClass::subnormal:
-      return "subnormal";
-    case ValueClass::normal:
-      return "normal";
-    case ValueClass::infinity:
-      return "infinity";
-    case ValueClass::quiet_nan:
-      return "quiet NaN";
-    case ValueClass::signaling_nan:
-      return "signaling NaN";
-  }
-  unreachable();
+template <typename Key, std::size_t count>
+std::string_view key_in(const std::string_view (&names)[count], Key key) {
+  const auto index = static_cast<std::size_t>(key);
+  REPR_ASSERT(index < count);
+  return names[index];
 }
 
-std::string_view rounding_name(Rounding rounding) {
-  switch (rounding) {
-    case Rounding::exact:
-      return "exact";
-    case Rounding::up:
-      return "up";
-    case Rounding::down:
-      return "down";
-    case Rounding::overflow:
-      return "overflow";
-    case Rounding::underflow:
-      return "underflow";
-  }
-  unreachable();
+constexpr std::string_view class_keys[] = {"zero",     "subnormal", "normal",
+                                           "infinity", "quiet_nan", "signaling_nan"};
+constexpr std::string_view rounding_keys[] = {"exact", "up", "down", "overflow", "underflow"};
+constexpr std::string_view reason_keys[] = {"exact",        "infinity", "nan",      "nearer_below",
+                                            "nearer_above", "tie_even", "overflow", "underflow"};
+constexpr std::string_view refusal_keys[] = {"empty",         "bits_empty",      "bits_character",
+                                             "bits_too_long", "value_character", "value_incomplete",
+                                             "value_special", "too_many_digits", "too_long_exact",
+                                             "huge_exponent", "unknown_format"};
+static_assert(std::size(class_keys) == static_cast<std::size_t>(ValueClass::signaling_nan) + 1);
+static_assert(std::size(rounding_keys) == static_cast<std::size_t>(Rounding::underflow) + 1);
+static_assert(std::size(reason_keys) == static_cast<std::size_t>(ReasonKey::underflow) + 1);
+static_assert(std::size(refusal_keys) == static_cast<std::size_t>(RefusalKey::unknown_format) + 1);
+
+}  // namespace
+
+std::string_view key_name(ValueClass value_class) {
+  return key_in(class_keys, value_class);
+}
+
+std::string_view key_name(Rounding rounding) {
+  return key_in(rounding_keys, rounding);
+}
+
+std::string_view key_name(ReasonKey key) {
+  return key_in(reason_keys, key);
+}
+
+std::string_view key_name(RefusalKey key) {
+  return key_in(refusal_keys, key);
+}
+
+ExploreRefusal unknown_format_refusal(std::string_view name) {
+  return {RefusalKey::unknown_format, {{"format", display_text(name).text}}};
 }
 
 FormatFacts format_facts(const ExploreFormat& format) {
@@ -455,14 +466,10 @@ Exploration explore_bits(const ExploreFormat& format, Uint128 bits) {
 std::variant<Exploration, ExploreRefusal> explore(const ExploreFormat& format,
                                                   std::string_view input) {
   const std::string_view text = without_blanks(input);
-  if (text.empty()) {
-    return ExploreRefusal{
-        "nothing to explore: give a value such as 0.1, or a bit pattern such as "
-        "0x3fb999999999999a"};
-  }
+  if (text.empty()) return ExploreRefusal{RefusalKey::empty, {}};
   if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     std::variant<Uint128, ExploreRefusal> bits = read_bits(text, format);
-    if (auto* refusal = std::get_if<ExploreRefusal>(&bits)) return std::move(*refusal);
+    if (auto* refused = std::get_if<ExploreRefusal>(&bits)) return std::move(*refused);
     return explore_bits(format, std::get<Uint128>(bits));
   }
   return explore_text(format, text);

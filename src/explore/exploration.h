@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "explore/explore_format.h"
+#include "explore/message.h"
 #include "numeric/uint128.h"
 
 namespace repr {
@@ -17,8 +18,10 @@ namespace repr {
 // Every decimal number here is exact and written out in plain positional notation (sign, integer
 // digits, point and fraction digits) unless said otherwise.
 
+// Each enumeration has one key per member, its name in the code, the JSON and the catalogue
+// ("quiet_nan", "tie_even"): key_name gives it.
 enum class ValueClass { zero, subnormal, normal, infinity, quiet_nan, signaling_nan };
-std::string_view class_name(ValueClass value_class);  // "zero", ..., "quiet NaN", "signaling NaN"
+std::string_view key_name(ValueClass value_class);
 
 // The constants and limits of a format.
 struct FormatFacts {
@@ -46,7 +49,7 @@ struct ValueSummary {
 
 // How a typed value became the stored one.
 enum class Rounding { exact, up, down, overflow, underflow };
-std::string_view rounding_name(Rounding rounding);  // "exact", "up", "down", ...
+std::string_view key_name(Rounding rounding);
 
 // The two values of the format between which a typed value lies, and the midpoint that decides.
 // For an overflow they are the largest finite value and the power of two where the next binade
@@ -65,6 +68,31 @@ struct RoundingCandidates {
   bool chose_above = false;  // the rounding went to `above`
 };
 
+// Why a typed value became the stored one, with what its message names (see message.h):
+//   exact {format}             the number is a value of the format
+//   infinity {}, nan {}        stored as they are
+//   nearer_below {format}      below the midpoint of the candidates: the lower one is stored
+//   nearer_above {format}      above it: the upper one
+//   tie_even {format, chosen}  the midpoint itself: the candidate whose significand is even,
+//                              chosen "below" or "above"
+//   overflow {format, power}   at or beyond the midpoint between the largest finite magnitude and
+//                              the power of two past it ("2^16", "-2^16"): an infinity
+//   underflow {format}         not zero, and no farther from zero than half the smallest
+//                              subnormal: a zero
+enum class ReasonKey {
+  exact,
+  infinity,
+  nan,
+  nearer_below,
+  nearer_above,
+  tie_even,
+  overflow,
+  underflow
+};
+std::string_view key_name(ReasonKey key);
+
+using RoundingReason = KeyedMessage<ReasonKey>;
+
 // What a value text adds. The optional members are none where the quantity does not exist: no
 // exact value for an infinity or a NaN, no error for those or for an overflow, no relative error
 // for a typed zero.
@@ -76,6 +104,7 @@ struct TypedValue {
   std::optional<std::string> error_ulps;         // error / ulp, exact
   std::optional<Rounding> rounding;              // none for a NaN
   std::optional<RoundingCandidates> candidates;  // for a value that was rounded
+  RoundingReason reason;
 };
 
 struct Exploration {
@@ -102,15 +131,49 @@ struct Exploration {
   std::optional<TypedValue> typed;
 };
 
-// The largest number of characters the explorer writes out for one exact number: more than any
-// value of the five formats needs (the smallest binary128 subnormal has 16,496), and a bound on
-// the memory one exploration takes whatever its input.
+// The largest number of characters of a number the explorer writes out, its sign counted: more
+// than any value of the five formats needs (the smallest binary128 subnormal has 16,496), and a
+// bound on the memory one exploration takes whatever its input. A typed number's exact value and
+// its error are checked against it; the other numbers of an exploration (values of a format,
+// their midpoints and spacings, the error in ulps) stay below 30000 characters.
 inline constexpr std::int64_t max_exact_length = 50000;
 
-// An input the explorer cannot take, and why, in words for the user.
-struct ExploreRefusal {
-  std::string message;
+// Why the explorer cannot take an input, with what its message names. `text` is the input without
+// the blanks around it in its display form (display_text.h), followed by `text_length`, its
+// length in characters, when the display form is cut; `character` is a character of it in display
+// form and `position` its place, counted in characters from 1.
+//   empty {}                                       nothing but blanks
+//   bits_empty {text, most}                        "0x" alone; most: the digits the format takes
+//   bits_character {text, character, position}     not a hexadecimal digit
+//   bits_too_long {text, format, digits, most}     more hexadecimal digits than the format takes
+//   value_character {text, character, position}    a character no value can hold there
+//   value_incomplete {text}                        ends before the number is complete
+//   value_special {text}                           starts like inf or nan without being one
+//   too_many_digits {text, limit}                  more significant digits than the explorer keeps
+//   too_long_exact {text, length, limit}           its exact value or its error would take more
+//                                                  than max_exact_length characters (length: how
+//                                                  many the longer takes)
+//   huge_exponent {text, limit}                    an exponent so large that no count is given
+//   unknown_format {format}                        a format name the explorer does not know
+enum class RefusalKey {
+  empty,
+  bits_empty,
+  bits_character,
+  bits_too_long,
+  value_character,
+  value_incomplete,
+  value_special,
+  too_many_digits,
+  too_long_exact,
+  huge_exponent,
+  unknown_format
 };
+std::string_view key_name(RefusalKey key);
+
+using ExploreRefusal = KeyedMessage<RefusalKey>;
+
+// The refusal of a format name that find_explore_format does not know.
+ExploreRefusal unknown_format_refusal(std::string_view name);
 
 // Explores `input` in `format`: either a bit pattern, "0x" followed by 1 to storage_bits / 4
 // hexadecimal digits (fewer mean leading zeros), or a value in the tool's value syntax, rounded

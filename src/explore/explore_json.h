@@ -10,8 +10,17 @@ namespace repr {
 // --json show them (see man/repr-explore.1.in). Numbers that may exceed what a JSON reader holds
 // exactly (significands, exact values) are strings; absent quantities are null.
 std::string exploration_json(const Exploration& exploration);
+// The constants and exact limits of a format.
 std::string format_json(const FormatFacts& facts);
-// {"refused": message}
+// {"refused": {"key": ..., and the refusal's parameters}}
 std::string refusal_json(const ExploreRefusal& refusal);
+// The formats the explorer knows, in their order, with their constants (no exact limits:
+// binary128's take 16496 characters of arithmetic) and their fields, each counted from the sign
+// bit, position 0:
+// [{"name", "kind" (the dialogue's kind that stores values in it, or null), "storage_bits",
+//   "exponent_bits", "significand_field_bits", "precision", "emin", "emax", "bias",
+//   "fields": [{"field": "S", "first": 0, "count": 1}, {"field": "Exp", ...}, {"field": "T",
+//   ...}]}]
+std::string formats_json();
 
 }  // namespace repr

@@ -1,156 +1,206 @@
 #include "explore/explore_text.h"
 
+#include <algorithm>
+
+#include "explore/display_text.h"
+
 namespace repr {
 
 namespace {
 
-constexpr std::size_t label_width = 16;
+constexpr std::string_view label_keys[] = {
+    "bits",      "class",     "exponent", "significand", "exact",      "shortest",     "next_down",
+    "next_up",   "ulp",       "typed",    "error",       "relative",   "in_ulps",      "rounding",
+    "precision", "exponents", "fields",   "largest",     "min_normal", "min_subnormal"};
+constexpr std::string_view candidate_keys[] = {"below", "midpoint", "above"};
 
-// "  label" padded to the value column, then the value.
-std::string line(std::string_view label, const std::string& value) {
-  std::string text = "  " + std::string(label);
-  text.append(label_width - text.size(), ' ');
-  return text + value + "\n";
+std::string key(std::string_view section, std::string_view name) {
+  return std::string(section) + "." + std::string(name);
 }
 
-// A continuation line: the value column alone.
-std::string more(const std::string& value) {
-  return line("", value);
+// `text` followed by blanks up to `width` characters (a label may hold ă or ț: two bytes, one
+// column).
+std::string padded(std::string text, std::int64_t width) {
+  const std::int64_t count = character_count(text);
+  if (count < width) text.append(static_cast<std::size_t>(width - count), ' ');
+  return text;
 }
 
-std::string or_none(const std::optional<std::string>& value) {
-  return value ? *value : "none";
+// The widest of the words at section.KEY for each key.
+template <std::size_t count>
+std::int64_t widest(const Catalogue& words, std::string_view section,
+                    const std::string_view (&keys)[count]) {
+  std::int64_t width = 0;
+  for (const std::string_view name : keys) {
+    width = std::max(width, character_count(words.say(key(section, name))));
+  }
+  return width;
+}
+
+// Lines of a block: "  label", padded to the value column, then the value. The column stands one
+// blank past the longest label of the language, and the candidates' column two past theirs.
+class Lines {
+ public:
+  explicit Lines(const Catalogue& words)
+      : words_(words),
+        label_width_(2 + widest(words, "explore.label", label_keys) + 1),
+        candidate_width_(widest(words, "explore.candidate", candidate_keys) + 2) {}
+
+  std::string say(const std::string& message_key, const MessageParameters& parameters = {}) const {
+    return words_.say(message_key, parameters);
+  }
+
+  std::string line(std::string_view label, const std::string& value) const {
+    return padded("  " + say(key("explore.label", label)), label_width_) + value + "\n";
+  }
+
+  // A continuation line: the value column alone.
+  std::string more(const std::string& value) const {
+    return padded("", label_width_) + value + "\n";
+  }
+
+  std::string or_none(const std::optional<std::string>& value) const {
+    return value ? *value : say("explore.none");
+  }
+
+  // "below", "midpoint" or "above", the bits (blank for the midpoint and for the power of two
+  // beyond the format) and the exact value, in columns.
+  std::string candidate_line(std::string_view candidate, const std::string& bits,
+                             std::size_t hex_width, const std::string& exact) const {
+    const std::string label = padded(say(key("explore.candidate", candidate)), candidate_width_);
+    return more(padded(label + bits, candidate_width_ + static_cast<std::int64_t>(hex_width)) +
+                "  " + exact);
+  }
+
+ private:
+  const Catalogue& words_;
+  std::int64_t label_width_;
+  std::int64_t candidate_width_;
+};
+
+std::int64_t number(int value) {
+  return value;
 }
 
 // The three fields side by side, their names under them.
-std::string bit_lines(const Exploration& e) {
-  std::string names = "S " + std::string("Exp");
+std::string bit_lines(const Lines& lines, const Exploration& e) {
+  std::string names = "S Exp";
   names.append(e.exponent_field.size() + 2 - names.size() + 1, ' ');
   names += "T";
-  return more(e.sign_field + " " + e.exponent_field + " " + e.significand_field) + more(names);
+  return lines.more(e.sign_field + " " + e.exponent_field + " " + e.significand_field) +
+         lines.more(names);
 }
 
-std::string class_line(const Exploration& e) {
-  std::string text(class_name(e.value_class));
-  if (e.payload) text += ", payload " + *e.payload;
-  return line("class", text + (e.negative ? ", negative" : ", positive"));
+std::string class_line(const Lines& lines, const Exploration& e) {
+  std::string text = lines.say(key("class", key_name(e.value_class)));
+  if (e.payload) text = lines.say("explore.payload", {{"class", text}, {"payload", *e.payload}});
+  return lines.line(
+      "class", lines.say(e.negative ? "explore.negative" : "explore.positive", {{"class", text}}));
 }
 
-std::string exponent_line(const Exploration& e) {
-  const std::string field = "Exp = " + std::to_string(e.biased_exponent);
+std::string exponent_line(const Lines& lines, const Exploration& e) {
+  MessageParameters parameters{{"biased", std::int64_t{e.biased_exponent}}};
+  if (e.exponent) parameters.push_back({"exponent", number(*e.exponent)});
   switch (e.value_class) {
     case ValueClass::normal:
-      return line("exponent", field + ", E = Exp - bias = " + std::to_string(*e.exponent));
+      return lines.line("exponent", lines.say("explore.exponent_normal", parameters));
     case ValueClass::zero:
     case ValueClass::subnormal:
-      return line("exponent", field + ", E = Emin = " + std::to_string(*e.exponent));
+      return lines.line("exponent", lines.say("explore.exponent_subnormal", parameters));
     case ValueClass::infinity:
     case ValueClass::quiet_nan:
     case ValueClass::signaling_nan:
       break;
   }
-  return line("exponent", field + " (all ones: no exponent)");
+  return lines.line("exponent", lines.say("explore.exponent_special", parameters));
 }
 
-std::string significand_lines(const Exploration& e) {
+std::string significand_lines(const Lines& lines, const Exploration& e) {
   if (!e.significand) return "";
-  return line("significand", "M = " + *e.significand +
-                                 " (the implicit bit included), q = " + std::to_string(*e.q)) +
-         more("the value is M * 2^" + std::to_string(*e.q));
+  const MessageParameter q{"q", number(*e.q)};
+  return lines.line("significand",
+                    lines.say("explore.significand", {{"significand", *e.significand}, q})) +
+         lines.more(lines.say("explore.value_is", {q}));
 }
 
-std::string neighbour_lines(std::string_view label, const std::optional<ValueSummary>& value) {
-  if (!value) return line(label, "none");
-  std::string text = line(label, value->hex + "  " + value->shortest);
-  if (value->exact) text += more("= " + *value->exact);
+std::string neighbour_lines(const Lines& lines, std::string_view label,
+                            const std::optional<ValueSummary>& value) {
+  if (!value) return lines.line(label, lines.say("explore.none"));
+  std::string text = lines.line(label, value->hex + "  " + value->shortest);
+  if (value->exact) text += lines.more("= " + *value->exact);
   return text;
 }
 
-// "below", "midpoint" or "above", the bits (blank for the midpoint and for the power of two beyond
-// the format) and the exact value, in columns.
-std::string candidate_line(std::string_view label, const std::string& bits, std::size_t hex_width,
-                           const std::string& exact) {
-  std::string text = std::string(label);
-  text.resize(10, ' ');
-  text += bits;
-  text.resize(10 + hex_width, ' ');
-  return more(text + "  " + exact);
-}
-
-std::string reason(const Exploration& e, const TypedValue& typed) {
-  const std::string format(e.format.name);
-  switch (*typed.rounding) {
-    case Rounding::exact:
-      return "the typed value is a value of " + format + ": it is stored exactly";
-    case Rounding::overflow:
-      return "the typed value lies at or beyond the midpoint past the largest finite value: "
-             "IEEE 754 rounds it to infinity, and the dialogue refuses it";
-    case Rounding::up:
-    case Rounding::down:
-    case Rounding::underflow:
-      break;
-  }
-  const RoundingCandidates& c = *typed.candidates;
-  const std::string side = c.chose_above ? "upper" : "lower";
-  std::string text =
-      c.tie ? "the typed value is the midpoint: the tie goes to the even significand, the " + side +
-                  " candidate"
-            : "the typed value lies " + std::string(c.chose_above ? "above" : "below") +
-                  " the midpoint: the " + side + " candidate is nearer";
-  if (*typed.rounding == Rounding::underflow) text += " (an underflow to zero)";
-  return text;
-}
-
-std::string typed_lines(const Exploration& e, const TypedValue& typed) {
-  std::string text = line("typed", typed.text);
-  if (typed.typed_exact) text += more("= " + *typed.typed_exact);
-  if (typed.error) {
-    text += line("error", *typed.error + " (stored minus typed)");
-    text += line("relative", or_none(typed.relative_error));
-    text += line("in ulps", *typed.error_ulps);
-  }
-  if (!typed.rounding) return text + line("rounding", "none: a NaN is not rounded");
-  text += line("rounding", std::string(rounding_name(*typed.rounding)));
+std::string rounding_lines(const Lines& lines, const Exploration& e, const TypedValue& typed) {
+  if (!typed.rounding) return lines.line("rounding", lines.say("explore.none"));
+  std::string text = lines.line("rounding", lines.say(key("rounding", key_name(*typed.rounding))));
   if (typed.candidates) {
     const RoundingCandidates& c = *typed.candidates;
-    text += candidate_line("below", c.below.hex, e.hex.size(), c.below.exact);
-    text += candidate_line("midpoint", "", e.hex.size(), c.midpoint);
-    text += candidate_line("above", c.above.hex, e.hex.size(), c.above.exact);
+    text += lines.candidate_line("below", c.below.hex, e.hex.size(), c.below.exact);
+    text += lines.candidate_line("midpoint", "", e.hex.size(), c.midpoint);
+    text += lines.candidate_line("above", c.above.hex, e.hex.size(), c.above.exact);
   }
-  return text + more(reason(e, typed));
+  return text;
+}
+
+std::string typed_lines(const Lines& lines, const Exploration& e, const TypedValue& typed) {
+  std::string text = lines.line("typed", typed.text);
+  if (typed.typed_exact) text += lines.more("= " + *typed.typed_exact);
+  if (typed.error) {
+    text += lines.line("error", lines.say("explore.error", {{"error", *typed.error}}));
+    text += lines.line("relative", lines.or_none(typed.relative_error));
+    text += lines.line("in_ulps", *typed.error_ulps);
+  }
+  text += rounding_lines(lines, e, typed);
+  return text +
+         lines.more(lines.say(key("reason", key_name(typed.reason.key)), typed.reason.parameters));
 }
 
 }  // namespace
 
-std::string exploration_text(const Exploration& e) {
-  std::string text = (e.typed ? e.typed->text : e.hex) + " in " + std::string(e.format.name) + "\n";
-  text += line("bits", e.hex);
-  text += bit_lines(e);
-  text += class_line(e);
-  text += exponent_line(e);
-  text += significand_lines(e);
-  text += line("exact", or_none(e.exact));
-  text += line("shortest", e.shortest);
-  text += neighbour_lines("next down", e.next_down);
-  text += neighbour_lines("next up", e.next_up);
-  text += line("ulp", or_none(e.ulp));
-  if (e.typed) text += typed_lines(e, *e.typed);
+std::string exploration_text(const Exploration& e, const Catalogue& words) {
+  const Lines lines(words);
+  std::string text = lines.say("explore.title", {{"text", e.typed ? e.typed->text : e.hex},
+                                                 {"format", std::string(e.format.name)}}) +
+                     "\n";
+  text += lines.line("bits", e.hex);
+  text += bit_lines(lines, e);
+  text += class_line(lines, e);
+  text += exponent_line(lines, e);
+  text += significand_lines(lines, e);
+  text += lines.line("exact", lines.or_none(e.exact));
+  text += lines.line("shortest", e.shortest);
+  text += neighbour_lines(lines, "next_down", e.next_down);
+  text += neighbour_lines(lines, "next_up", e.next_up);
+  text += lines.line("ulp", lines.or_none(e.ulp));
+  if (e.typed) text += typed_lines(lines, e, *e.typed);
   return text;
 }
 
-std::string format_text(const FormatFacts& f) {
+std::string format_text(const FormatFacts& f, const Catalogue& words) {
+  const Lines lines(words);
   std::string text = std::string(f.name) + "\n";
   text +=
-      line("precision", "p = " + std::to_string(f.precision) + " bits (the implicit bit included)");
-  text += line("exponents", "Emin = " + std::to_string(f.min_exponent) +
-                                ", Emax = " + std::to_string(f.max_exponent) +
-                                ", bias = " + std::to_string(f.bias));
-  text += line("fields", "S 1 + Exp " + std::to_string(f.exponent_bits) + " + T " +
-                             std::to_string(f.significand_field_bits) + " = " +
-                             std::to_string(f.storage_bits) + " bits");
-  text += line("largest", f.largest);
-  text += line("min normal", f.smallest_normal);
-  text += line("min subnormal", f.smallest_subnormal);
+      lines.line("precision", lines.say("explore.precision", {{"precision", number(f.precision)}}));
+  text += lines.line("exponents", lines.say("explore.exponents", {{"emin", number(f.min_exponent)},
+                                                                  {"emax", number(f.max_exponent)},
+                                                                  {"bias", number(f.bias)}}));
+  text += lines.line(
+      "fields",
+      lines.say("explore.fields", {{"exponent_bits", number(f.exponent_bits)},
+                                   {"significand_field_bits", number(f.significand_field_bits)},
+                                   {"storage_bits", number(f.storage_bits)}}));
+  text += lines.line("largest", f.largest);
+  text += lines.line("min_normal", f.smallest_normal);
+  text += lines.line("min_subnormal", f.smallest_subnormal);
+  return text;
+}
+
+std::string refusal_text(const ExploreRefusal& refusal, const Catalogue& words) {
+  std::string text = words.say(key("refusal", key_name(refusal.key)), refusal.parameters);
+  if (find_parameter(refusal.parameters, "text_length") != nullptr) {
+    text.append(" ").append(words.say("refusal.text_cut", refusal.parameters));
+  }
   return text;
 }
 

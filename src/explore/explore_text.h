@@ -2,15 +2,21 @@
 
 #include <string>
 
+#include "explore/catalogue.h"
 #include "explore/exploration.h"
 
 namespace repr {
 
-// An exploration as a block of lines for a reader: a title (the typed text, or the bits), then one
-// labelled line per quantity, every line ended by "\n".
-std::string exploration_text(const Exploration& exploration);
+// An exploration as a block of lines for a reader, worded from `words`: a title (the typed text,
+// or the bits), then one labelled line per quantity, every line ended by "\n". The labels are
+// padded to one column, wide enough for the language's longest label.
+std::string exploration_text(const Exploration& exploration, const Catalogue& words);
 
 // The constants and exact limits of a format, as a block of lines.
-std::string format_text(const FormatFacts& facts);
+std::string format_text(const FormatFacts& facts, const Catalogue& words);
+
+// A refusal as one sentence (no line end), and the text's length after it when its display form
+// was cut.
+std::string refusal_text(const ExploreRefusal& refusal, const Catalogue& words);
 
 }  // namespace repr

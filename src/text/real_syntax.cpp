@@ -25,10 +25,11 @@ bool is_nan_payload_char(char c) {
   return is_digit(c) || (upper(c) >= 'A' && upper(c) <= 'Z') || c == '_';
 }
 
-// Adds one exponent digit, saturating far beyond any exponent that can matter.
+// A written exponent stops growing here, far beyond any exponent that can matter.
+constexpr std::int64_t exponent_saturation = std::int64_t{1} << 40;
+
 std::int64_t add_exponent_digit(std::int64_t exponent, char digit) {
-  constexpr std::int64_t saturation = std::int64_t{1} << 40;
-  return exponent >= saturation ? saturation : exponent * 10 + (digit - '0');
+  return exponent >= exponent_saturation ? exponent_saturation : exponent * 10 + (digit - '0');
 }
 
 BinaryConversion to_binary(const RealText& text, const BinaryFormat& format) {
@@ -323,6 +324,7 @@ void RealTextBuilder::add_to_mantissa(char c) {
 void RealTextBuilder::add_to_exponent(char c) {
   if (is_digit(c)) {
     part_ = Part::exponent_digits;
+    if (written_exponent_ >= exponent_saturation) text_.exponent_saturated = true;
     written_exponent_ = add_exponent_digit(written_exponent_, c);
   } else if (part_ == Part::exponent_letter && (c == '+' || c == '-')) {
     part_ = Part::exponent_sign;

@@ -31,6 +31,8 @@ struct RealText {
   // dropped after them is not zero.
   std::string digits;
   std::int64_t exponent = 0;  // number: value = digits * 10^exponent (saturated far beyond range)
+  // Number: the written exponent went past the saturation, so `exponent` stands for a larger one.
+  bool exponent_saturated = false;
 };
 
 // Reads the real value syntax one character at a time, so that a number of any length takes the

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,12 +22,14 @@ namespace {
 
 constexpr auto deadline = std::chrono::seconds(30);
 
-Ending run_explore(std::vector<std::string> arguments, int output = piped_stream) {
+Ending run_explore(std::vector<std::string> arguments, int output = piped_stream,
+                   std::optional<rlim_t> address_space_limit = std::nullopt) {
   ScratchDirectory directory;
   ChildSetup setup(directory.path(), REPR_EXPLORE_PATH);
   setup.arguments = std::move(arguments);
   setup.input = closed_stream;
   setup.output = output;
+  setup.address_space_limit = address_space_limit;
   ToolChild child(setup);
   std::optional<Ending> ending = child.finish(deadline);
   if (!ending) throw std::runtime_error("repr-explore did not end in time");
@@ -60,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenRun{{"--format=binary32", "--json", "16777217", "0x80000000", "+nan"},
                                 "binary32.jsonl"},
                       GoldenRun{{"--limits", "--format", "bfloat16"}, "bfloat16_limits.out"},
-                      GoldenRun{{"--format", "binary128", "1.5", "-inf"}, "binary128.out"}),
+                      GoldenRun{{"--format", "binary128", "1.5", "-inf"}, "binary128.out"},
+                      GoldenRun{{"--lang", "ro", "--format", "binary16", "2049", "-1e-30"},
+                                "ro_binary16.out"}),
     [](const auto& run) { return run.param.file.substr(0, run.param.file.find('.')); });
 
 // The blocks of the values that can be read, as they are written alone.
@@ -85,20 +92,67 @@ TEST(ExploreCommand, AValueThatCannotBeReadIsNamedAndTheOthersAreExplored) {
             "digits, and binary32 takes at most 8\n");
 }
 
+// A command line and what repr-explore says about it on standard error.
+struct CommandCase {
+  std::vector<std::string> arguments;
+  std::string says;
+};
+
+TEST(ExploreCommand, ARefusedTextIsShownSafelyAndWhole) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
+  const CommandCase cases[] = {
+      // Bytes that are not UTF-8 and controls are escaped rather than written.
+      {{"\xff\xfe"
+        "1"},
+       "repr-explore: \"\\xff\\xfe1\" is not a value: the character \"\\xff\" at position 1 "
+       "cannot stand there\n"},
+      {{"1\x1b[2J"},
+       "repr-explore: \"1\\u{001b}[2J\" is not a value: the character \"\\u{001b}\" at position "
+       "2 cannot stand there\n"},
+      // A long text keeps its start and its end.
+      {{std::string(100, '1') + "x"},
+       "repr-explore: \"" + std::string(40, '1') + "\u2026" + std::string(18, '1') +
+           "x\" is not a value: the character \"x\" at position 101 cannot stand there (a text of "
+           "101 characters, shown without its middle)\n"},
+      // A sign is a character of the exact value; an exponent too long to hold gives no count.
+      {{"--", "-1e49999"},
+       "repr-explore: \"-1e49999\": its exact value or its error would take 50001 characters, "
+       "more than the 50000 the explorer writes out\n"},
+      {{"1e999999999999999999"},
+       "repr-explore: \"1e999999999999999999\": its exponent is so large that its exact value "
+       "would take more than the 50000 characters the explorer writes out\n"},
+      {{"--lang", "ro", "1.5x"},
+       "repr-explore: „1.5x” nu este o valoare: caracterul „x” de pe poziția 4 nu poate sta "
+       "acolo\n"},
+  };
+  for (const CommandCase& c : cases) {
+    const Ending ending = run_explore(c.arguments);
+    EXPECT_EQ(ending.status(), 1) << ending.describe();
+    EXPECT_EQ(ending.out, "");
+    EXPECT_EQ(ending.err, c.says);
+  }
+}
+
 TEST(ExploreCommand, AWrongCommandLineGetsTheUsage) {
   if (under_launcher()) GTEST_SKIP() << posix_child_only;
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string says;
-  };
-  const Case cases[] = {
+  const CommandCase cases[] = {
       {{"--bogus", "1"}, "repr-explore: unknown option \"--bogus\"\nusage: repr-explore"},
       {{}, "repr-explore: no VALUE given\nusage: repr-explore"},
       {{"--json"}, "repr-explore: no VALUE given\n"},
       {{"--format", "binary8", "1"}, "repr-explore: unknown format \"binary8\"\n"},
       {{"1", "--format"}, "repr-explore: --format needs a NAME\n"},
+      {{"--format=", "1"}, "repr-explore: unknown format \"\"\n"},
+      {{"--limits", "1"},
+       "repr-explore: --limits takes no VALUE: the format's limits are the "
+       "same for every value\n"},
+      {{"--lang", "fr", "1"}, "repr-explore: unknown language \"fr\": en or ro\n"},
+      {{"1", "--lang"}, "repr-explore: --lang needs a LANG\n"},
+      {{"--bogus\xff", "1"}, "repr-explore: unknown option \"--bogus\\xff\"\n"},
+      // The language applies wherever it stands, before the usage or after it.
+      {{"--bogus", "--lang=ro", "1"},
+       "repr-explore: opțiunea „--bogus” nu este cunoscută\nutilizare: repr-explore"},
   };
-  for (const Case& c : cases) {
+  for (const CommandCase& c : cases) {
     const Ending ending = run_explore(c.arguments);
     EXPECT_EQ(ending.status(), 2) << c.says;
     EXPECT_EQ(ending.out, "");
@@ -129,6 +183,36 @@ TEST(ExploreCommand, AFailedWriteIsNoSuccess) {
   close(full);
   EXPECT_EQ(ending.status(), 3) << ending.describe();
   EXPECT_EQ(ending.err, "repr-explore: cannot write standard output\n");
+}
+
+// Under a bound on its address space (prlimit --as), from one too small for the program to be
+// loaded at all to one that is plenty: each exploration is written whole, or the run ends with
+// status 4 and its message, the lines already written kept whole. Never an abort: an exception
+// may itself need memory that is no longer there.
+TEST(ExploreCommand, MemoryRunningOutIsAStatusAndAMessage) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
+#if defined(REPR_E2E_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory takes more address space than these bounds";
+#endif
+  std::set<int> statuses;
+  for (rlim_t limit = 3'000'000; limit <= 40'000'000; limit += 100'000) {
+    const Ending ending =
+        run_explore({"--format", "binary128", "--json", "1", "0x1"}, piped_stream, limit);
+    SCOPED_TRACE("--as=" + std::to_string(limit) + ": " + ending.describe());
+    ASSERT_TRUE(ending.exited());
+    statuses.insert(ending.status());
+    if (ending.status() == 127) {
+      EXPECT_NE(ending.err.find("error while loading shared libraries"), std::string::npos);
+    } else if (ending.status() == 4) {
+      EXPECT_EQ(ending.err, "repr-explore: memory ran out\n");
+      EXPECT_TRUE(ending.out.empty() || ending.out.back() == '\n');
+    } else {
+      ASSERT_EQ(ending.status(), 0);
+      EXPECT_EQ(std::count(ending.out.begin(), ending.out.end(), '\n'), 2);
+    }
+  }
+  EXPECT_TRUE(statuses.contains(4) && statuses.contains(0))
+      << "the bounds cross where memory runs out";
 }
 
 }  // namespace

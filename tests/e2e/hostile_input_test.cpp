@@ -17,14 +17,6 @@
 #include "e2e/expected_texts.h"
 #include "e2e/tool_session.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define REPR_E2E_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define REPR_E2E_SANITIZED 1
-#endif
-#endif
-
 namespace repr::e2e {
 namespace {
 
@@ -94,7 +86,7 @@ constexpr long memory_bound_kb = 32 * 1024;
 // reserve shadow memory, so the bound is not checked there.
 void expect_bounded_memory(const SessionResult& result) {
   EXPECT_GT(result.peak_rss_kb, 0);
-#if defined(REPR_E2E_SANITIZED)
+#if defined(REPR_E2E_ADDRESS_SANITIZER)
   std::cout << "[   NOTE   ] sanitizer build: peak memory " << result.peak_rss_kb << " kB, the "
             << memory_bound_kb << " kB bound is not checked\n";
 #else

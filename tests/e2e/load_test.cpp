@@ -17,14 +17,6 @@
 #include "e2e/tool_child.h"
 #include "e2e/tool_session.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define REPR_E2E_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define REPR_E2E_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace repr::e2e {
 namespace {
 

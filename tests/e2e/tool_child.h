@@ -28,6 +28,16 @@
 #include <utility>
 #include <vector>
 
+// Defined when the tests, and so the tools they run (built with the same flags), run under
+// AddressSanitizer, whose shadow memory no small bound on memory allows for.
+#if defined(__SANITIZE_ADDRESS__)
+#define REPR_E2E_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REPR_E2E_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace repr::e2e {
 
 using Clock = std::chrono::steady_clock;
@@ -55,6 +65,8 @@ struct ChildSetup {
   // The largest file the child may write, like a disk that fills up: a write beyond it fails with
   // EFBIG (SIGXFSZ is ignored).
   std::optional<rlim_t> file_size_limit;
+  // The most address space the child may map (as prlimit --as sets it), its program included.
+  std::optional<rlim_t> address_space_limit;
 };
 
 // How the child ended.
@@ -278,6 +290,10 @@ class ToolChild {
       std::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (setup.address_space_limit) {
+      const rlimit limit{*setup.address_space_limit, *setup.address_space_limit};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     }
     sigset_t none;
     sigemptyset(&none);

@@ -44,7 +44,7 @@ constexpr std::uint32_t quiet_bit = 0x00400000u;
 constexpr int bias = 127;
 constexpr int subnormal_exponent = -149;
 
-const ExploreFormat explore_binary32_format{"binary32", binary32_format};
+const ExploreFormat explore_binary32_format{"binary32", binary32_format, 4};
 
 std::string hex_of(std::uint32_t bits) {
   char text[16];
@@ -56,7 +56,7 @@ std::string class_of(std::uint32_t biased, std::uint32_t field) {
   if (biased == 0) return field == 0 ? "zero" : "subnormal";
   if (biased != 0xFF) return "normal";
   if (field == 0) return "infinity";
-  return (field & quiet_bit) != 0 ? "quiet NaN" : "signaling NaN";
+  return (field & quiet_bit) != 0 ? "quiet_nan" : "signaling_nan";
 }
 
 std::string reference_fields(std::uint32_t bits) {
@@ -81,7 +81,7 @@ std::string reference_fields(std::uint32_t bits) {
 
 std::string explorer_fields(const Exploration& e) {
   std::string text = e.hex + " " + e.binary + " " + e.sign_field + "|" + e.exponent_field + "|" +
-                     e.significand_field + " " + std::string(class_name(e.value_class)) + " " +
+                     e.significand_field + " " + std::string(key_name(e.value_class)) + " " +
                      std::to_string(e.biased_exponent);
   if (e.payload) return text + " payload " + *e.payload;
   if (!e.exponent || !e.significand || !e.q) return text;

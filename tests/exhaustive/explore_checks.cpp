@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "explore/exploration.h"
+#include "explore/explore_json.h"
 
 namespace repr::exhaustive {
 
@@ -18,7 +19,7 @@ std::string value_or_none(const std::optional<std::string>& text) {
 const Exploration* explored(const std::variant<Exploration, ExploreRefusal>& result, int check,
                             std::uint64_t case_number, Checker& checker) {
   if (const auto* refusal = std::get_if<ExploreRefusal>(&result)) {
-    checker.expect(check, case_number, "explored", "refused: " + refusal->message);
+    checker.expect(check, case_number, "explored", "refused: " + refusal_json(*refusal));
     return nullptr;
   }
   return &std::get<Exploration>(result);
@@ -246,7 +247,7 @@ void check_typed(const ExploreFormat& format, std::uint64_t case_number, const T
   exact_of(stored, f, stored_exact);
   const std::string rounding = reference_rounding(stored, stored_exact, typed_value);
   const std::string explorer_rounding =
-      explorer.rounding ? std::string(rounding_name(*explorer.rounding)) : "none";
+      explorer.rounding ? std::string(key_name(*explorer.rounding)) : "none";
   checker.expect(rounding_check, case_number, rounding, explorer_rounding);
   if (!typed.rule.empty()) {
     checker.expect(threshold_rule, case_number, typed.rule, explorer_rounding);

@@ -37,17 +37,24 @@ const ExploreFormat& format_named(std::string_view name) {
 Exploration explored(std::string_view format, std::string_view input) {
   auto result = explore(format_named(format), input);
   if (auto* refusal = std::get_if<ExploreRefusal>(&result)) {
-    ADD_FAILURE() << input << " refused: " << refusal->message;
+    ADD_FAILURE() << input << " refused: " << refusal_json(*refusal);
     return {};
   }
   return std::get<Exploration>(result);
 }
 
-std::string refusal(std::string_view format, std::string_view input) {
+ExploreRefusal refusal(std::string_view format, std::string_view input) {
   auto result = explore(format_named(format), input);
-  if (auto* refused = std::get_if<ExploreRefusal>(&result)) return refused->message;
+  if (auto* refused = std::get_if<ExploreRefusal>(&result)) return *refused;
   ADD_FAILURE() << input << " was explored, not refused";
   return {};
+}
+
+// A key and its parameters as the JSON writes them, for comparison and for messages.
+std::string keyed(std::string_view key, const MessageParameters& parameters) {
+  auto json = nlohmann::ordered_json::parse(refusal_json({RefusalKey::empty, parameters}));
+  json["refused"]["key"] = key;
+  return json["refused"].dump();
 }
 
 TEST(Explore, ReadsValuesAndBitPatterns) {
@@ -81,33 +88,147 @@ TEST(Explore, RefusesWhatItCannotReadAndSaysWhy) {
   struct Case {
     std::string_view format;
     std::string input;
-    std::string_view says;
+    RefusalKey key;
+    MessageParameters parameters;
   };
+  const std::string cut_nines = std::string(40, '9') + "\u2026" + std::string(18, '9') + "x";
   const Case cases[] = {
-      {"binary64", "", "nothing to explore"},
-      {"binary64", "   ", "nothing to explore"},
-      {"binary64", "0x", "\"0x\" needs 1 to 16 hexadecimal digits"},
-      {"binary64", "0x12g4", "the character \"g\" at position 5"},
-      {"binary16", "0x12345", "it has 5 hexadecimal digits, and binary16 takes at most 4"},
-      {"binary64", "1.5x", "the character \"x\" at position 4"},
-      {"binary64", "1,5", "the character \",\" at position 2"},
-      {"binary64", "\xc2\xbd", "the character \"\xc2\xbd\" at position 1"},
-      {"binary64", "1\x1b[2J", "\"1\\x1b[2J\""},
-      {"binary64", "1e", "ends before the number is complete"},
-      {"binary64", "-", "ends before the number is complete"},
-      {"binary64", "nan(", "starts like inf, infinity or nan"},
-      {"binary64", "1e60000", "would take about 60001 characters, more than the 50000"},
-      {"binary64", "1e-60000", "about 60002 characters"},
-      {"binary64", "1." + std::string(12000, '3'), "more than 11580 significant digits"},
-      {"binary64", std::string(200, '9') + "x", "\"99999999"},
+      {"binary64", "", RefusalKey::empty, {}},
+      {"binary64", " \t ", RefusalKey::empty, {}},
+      {"binary64", "0x", RefusalKey::bits_empty, {{"text", "0x"}, {"most", 16}}},
+      {"binary64",
+       "0x12g4",
+       RefusalKey::bits_character,
+       {{"text", "0x12g4"}, {"character", "g"}, {"position", 5}}},
+      {"binary16",
+       "0x12345",
+       RefusalKey::bits_too_long,
+       {{"text", "0x12345"}, {"format", "binary16"}, {"digits", 5}, {"most", 4}}},
+      {"binary64",
+       "1.5x",
+       RefusalKey::value_character,
+       {{"text", "1.5x"}, {"character", "x"}, {"position", 4}}},
+      {"binary64",
+       "\xc2\xbd",
+       RefusalKey::value_character,
+       {{"text", "\xc2\xbd"}, {"character", "\xc2\xbd"}, {"position", 1}}},
+      // What could act on a terminal, or is no character at all, is shown escaped.
+      {"binary64",
+       "1\x1b[2J",
+       RefusalKey::value_character,
+       {{"text", "1\\u{001b}[2J"}, {"character", "\\u{001b}"}, {"position", 2}}},
+      {"binary64",
+       "\xff\xfe"
+       "1",
+       RefusalKey::value_character,
+       {{"text", "\\xff\\xfe1"}, {"character", "\\xff"}, {"position", 1}}},
+      {"binary64", "1e", RefusalKey::value_incomplete, {{"text", "1e"}}},
+      {"binary64", "-", RefusalKey::value_incomplete, {{"text", "-"}}},
+      {"binary64", "nan(", RefusalKey::value_special, {{"text", "nan("}}},
+      {"binary64",
+       "1e60000",
+       RefusalKey::too_long_exact,
+       {{"text", "1e60000"}, {"length", 60001}, {"limit", 50000}}},
+      {"binary64",
+       "1e-60000",
+       RefusalKey::too_long_exact,
+       {{"text", "1e-60000"}, {"length", 60003}, {"limit", 50000}}},
+      // The sign is a character of the exact value.
+      {"binary64",
+       "-1e49999",
+       RefusalKey::too_long_exact,
+       {{"text", "-1e49999"}, {"length", 50001}, {"limit", 50000}}},
+      // An exponent held whole is counted; one too long to hold is not.
+      {"binary64",
+       "1e1099511627776",
+       RefusalKey::too_long_exact,
+       {{"text", "1e1099511627776"}, {"length", 1099511627777}, {"limit", 50000}}},
+      {"binary64",
+       "1e999999999999999999",
+       RefusalKey::huge_exponent,
+       {{"text", "1e999999999999999999"}, {"limit", 50000}}},
+      {"binary64",
+       "-5e-99999999999999999999",
+       RefusalKey::huge_exponent,
+       {{"text", "-5e-99999999999999999999"}, {"limit", 50000}}},
+      // A long text keeps its start and its end, and gives its length.
+      {"binary64",
+       "1." + std::string(12000, '3'),
+       RefusalKey::too_many_digits,
+       {{"text", "1." + std::string(38, '3') + "\u2026" + std::string(19, '3')},
+        {"text_length", 12002},
+        {"limit", 11580}}},
+      {"binary64",
+       std::string(200, '9') + "x",
+       RefusalKey::value_character,
+       {{"text", cut_nines}, {"text_length", 201}, {"character", "x"}, {"position", 201}}},
   };
   for (const Case& c : cases) {
-    EXPECT_NE(refusal(c.format, c.input).find(c.says), std::string::npos)
-        << c.input.substr(0, 40) << ": " << refusal(c.format, c.input);
+    const ExploreRefusal refused = refusal(c.format, c.input);
+    EXPECT_EQ(keyed(key_name(refused.key), refused.parameters),
+              keyed(key_name(c.key), c.parameters))
+        << c.input.substr(0, 40);
   }
-  // A long text is cut in the message, which gives its length.
-  EXPECT_NE(refusal("binary64", std::string(200, '9') + "x").find("...\" (201 bytes)"),
-            std::string::npos);
+}
+
+// No number of an exploration is longer than the bound, its sign counted: neither the typed
+// number's exact value nor its error, which for a number that rounds to zero is the number negated.
+TEST(Explore, TheLengthBoundCountsEveryCharacterOfEveryNumber) {
+  struct Case {
+    std::string_view text;
+    std::size_t exact_length;
+    std::size_t error_length;  // 0 for none (an overflow)
+  };
+  const Case explored_cases[] = {
+      {"1e49999", 50000, 0},      {"-1e49998", 50000, 0},         {"-1e-49997", 50000, 49999},
+      {"1e-49997", 49999, 50000}, {"-9.99e-49995", 50000, 49999},
+  };
+  for (const Case& c : explored_cases) {
+    for (const std::string_view format : {"binary16", "binary128"}) {
+      const TypedValue typed = *explored(format, c.text).typed;
+      EXPECT_EQ(typed.typed_exact->size(), c.exact_length) << c.text;
+      EXPECT_EQ(typed.error ? typed.error->size() : 0, c.error_length) << c.text;
+      EXPECT_LE(typed.error_ulps ? typed.error_ulps->size() : 0, c.error_length) << c.text;
+    }
+  }
+  for (const std::string_view text :
+       {"-1e49999", "1e50000", "-1e-49998", "1e-49998", "9.99e-49996"}) {
+    const ExploreRefusal refused = refusal("binary128", text);
+    EXPECT_EQ(refused.key, RefusalKey::too_long_exact) << text;
+    EXPECT_EQ(find_parameter(refused.parameters, "length")->number, 50001) << text;
+  }
+}
+
+TEST(Explore, SaysWhyATypedValueRoundedAsItDid) {
+  struct Case {
+    std::string_view format;
+    std::string_view text;
+    ReasonKey key;
+    MessageParameters parameters;
+  };
+  const Case cases[] = {
+      {"binary64", "1", ReasonKey::exact, {{"format", "binary64"}}},
+      {"binary64", "-Infinity", ReasonKey::infinity, {}},
+      {"binary64", "nan", ReasonKey::nan, {}},
+      {"binary64", "0.1", ReasonKey::nearer_above, {{"format", "binary64"}}},
+      {"binary16", "65519.99", ReasonKey::nearer_below, {{"format", "binary16"}}},
+      {"binary16", "-65519.99", ReasonKey::nearer_above, {{"format", "binary16"}}},
+      {"binary16", "2049", ReasonKey::tie_even, {{"format", "binary16"}, {"chosen", "below"}}},
+      {"binary16", "2051", ReasonKey::tie_even, {{"format", "binary16"}, {"chosen", "above"}}},
+      {"binary16", "65520", ReasonKey::overflow, {{"format", "binary16"}, {"power", "2^16"}}},
+      {"binary128",
+       "-1e5000",
+       ReasonKey::overflow,
+       {{"format", "binary128"}, {"power", "-2^16384"}}},
+      {"binary16", "-1e-30", ReasonKey::underflow, {{"format", "binary16"}}},
+      // Half the smallest subnormal: a tie, and the zero's significand is the even one.
+      {"binary16", "2.98023223876953125e-8", ReasonKey::underflow, {{"format", "binary16"}}},
+  };
+  for (const Case& c : cases) {
+    const RoundingReason reason = explored(c.format, c.text).typed->reason;
+    EXPECT_EQ(keyed(key_name(reason.key), reason.parameters), keyed(key_name(c.key), c.parameters))
+        << c.format << " " << c.text;
+  }
 }
 
 TEST(Explore, LongTextsWithinTheBoundsAreExact) {
@@ -403,12 +524,13 @@ TEST(ExploreJson, KeysAsRepresentExploreWritesThem) {
   std::vector<std::string> keys;
   for (const auto& item : typed.items()) keys.push_back(item.key());
   const std::vector<std::string> expected = {
-      "format",    "text",        "hex",   "binary",          "S",          "Exp",
-      "T",         "class",       "sign",  "biased_exponent", "exponent",   "significand",
-      "q",         "payload",     "exact", "shortest",        "next_down",  "next_up",
-      "ulp",       "typed_exact", "error", "relative_error",  "error_ulps", "rounding",
-      "candidates"};
+      "format",     "text",        "hex",   "binary",          "S",          "Exp",
+      "T",          "class",       "sign",  "biased_exponent", "exponent",   "significand",
+      "q",          "payload",     "exact", "shortest",        "next_down",  "next_up",
+      "ulp",        "typed_exact", "error", "relative_error",  "error_ulps", "rounding",
+      "candidates", "reason"};
   EXPECT_EQ(keys, expected);
+  EXPECT_EQ(typed["reason"].dump(), R"({"key":"nearer_above","format":"binary64"})");
   EXPECT_EQ(typed["exponent"], -4);
   EXPECT_EQ(typed["biased_exponent"], 1019);
   EXPECT_EQ(typed["next_up"]["shortest"], "0.10000000000000002");
@@ -417,11 +539,39 @@ TEST(ExploreJson, KeysAsRepresentExploreWritesThem) {
   // Bits give no typed keys; what does not exist is null.
   const auto bits = nlohmann::json::parse(exploration_json(explored("binary16", "0x7e00")));
   EXPECT_FALSE(bits.contains("text") || bits.contains("rounding"));
-  EXPECT_EQ(bits["class"], "quiet NaN");
-  EXPECT_TRUE(bits["exact"].is_null() && bits["next_up"].is_null() && bits["q"].is_null());
-  // A message that quotes bytes that are not UTF-8 still makes valid JSON.
-  const auto refused = nlohmann::json::parse(refusal_json({"\"\xff\" is not a value"}));
-  EXPECT_EQ(refused["refused"], "\"\xef\xbf\xbd\" is not a value");
+  EXPECT_EQ(bits["class"], "quiet_nan");
+  EXPECT_TRUE(bits["exact"].is_null() && bits["next_up"].is_null() && bits["q"].is_null() &&
+              bits["reason"].is_null());
+  // A refusal is its key and its parameters; the text in it is shown escaped.
+  EXPECT_EQ(refusal_json(refusal("binary16", "0x1\xff")),
+            R"({"refused":{"key":"bits_character","text":"0x1\\xff","character":"\\xff",)"
+            R"("position":4}})");
+  EXPECT_EQ(refusal_json(unknown_format_refusal("binary8\n")),
+            R"({"refused":{"key":"unknown_format","format":"binary8\\u{000a}"}})");
+}
+
+TEST(ExploreJson, TheFormatsWithTheirConstantsAndFields) {
+  const auto formats = nlohmann::ordered_json::parse(formats_json());
+  ASSERT_EQ(formats.size(), std::size(explore_formats));
+  std::vector<std::string> names;
+  for (const auto& format : formats) names.push_back(format["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"binary16", "bfloat16", "binary32", "binary64",
+                                             "binary128"}));
+  EXPECT_EQ(formats[0].dump(),
+            R"({"name":"binary16","kind":null,"storage_bits":16,"exponent_bits":5,)"
+            R"("significand_field_bits":10,"precision":11,"emin":-14,"emax":15,"bias":15,)"
+            R"("fields":[{"field":"S","first":0,"count":1},{"field":"Exp","first":1,"count":5},)"
+            R"({"field":"T","first":6,"count":10}]})");
+  // The dialogue's kinds, and fields that cover the storage bits one after another.
+  for (const auto& [index, kind] : {std::pair{2, 4}, std::pair{3, 8}, std::pair{4, 16}}) {
+    const auto& format = formats[static_cast<std::size_t>(index)];
+    EXPECT_EQ(format["kind"], kind);
+    const auto& fields = format["fields"];
+    EXPECT_EQ(fields[1]["count"], format["exponent_bits"]);
+    EXPECT_EQ(fields[2]["first"], 1 + format["exponent_bits"].get<int>());
+    EXPECT_EQ(fields[2]["first"].get<int>() + fields[2]["count"].get<int>(),
+              format["storage_bits"]);
+  }
 }
 
 }  // namespace

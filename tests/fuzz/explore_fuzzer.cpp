@@ -1,7 +1,8 @@
 // Fuzz target: the explorer's input, any bytes, in a format chosen by the first byte.
 //
 // Checks, for every input:
-// - it is explored or refused, never more: a refusal says why in a message that is not empty;
+// - it is explored or refused, never more: a refusal's JSON reads back with its key, and every text
+//   it names is valid UTF-8 free of controls and bidirectional controls (its display form);
 // - an exploration is whole: its hex has the format's width, its binary is the hex's bits and the
 //   fields are the binary cut at the format's widths;
 // - the exact value and the shortest text of a finite value, explored in turn, give the same bits;
@@ -57,7 +58,8 @@ Exploration explored_again(const ExploreFormat& format, const std::string& text,
                            std::string_view input) {
   auto again = repr::explore(format, text);
   if (auto* refusal = std::get_if<ExploreRefusal>(&again)) {
-    fail("a text the explorer wrote was refused", input, text + ": " + refusal->message);
+    fail("a text the explorer wrote was refused", input,
+         text + ": " + repr::refusal_json(*refusal));
   }
   return std::get<Exploration>(again);
 }
@@ -107,6 +109,39 @@ void check_candidates(const Exploration& e, std::string_view input) {
     fail("candidates", input, c.below.exact + " " + c.midpoint + " " + c.above.exact);
 }
 
+// A display form holds no byte that could act on a terminal or reorder a line.
+bool is_shown_safely(const std::string& text) {
+  try {
+    (void)nlohmann::json(text).dump();  // throws for text that is not valid UTF-8
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 =
+        byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+    if (byte < 0x20 || byte == 0x7f || c1) return false;
+    for (const std::string_view bidi :
+         {"\u061c", "\u200e", "\u200f", "\u202a", "\u202b", "\u202c", "\u202d", "\u202e", "\u2066",
+          "\u2067", "\u2068", "\u2069"}) {
+      if (std::string_view(text).substr(i).starts_with(bidi)) return false;
+    }
+  }
+  return true;
+}
+
+void check_refusal(const ExploreRefusal& refusal, std::string_view input) {
+  const auto json = nlohmann::json::parse(repr::refusal_json(refusal), nullptr, false);
+  if (json.is_discarded() || json["refused"]["key"] != repr::key_name(refusal.key)) {
+    fail("JSON of a refusal", input, repr::refusal_json(refusal));
+  }
+  for (const repr::MessageParameter& parameter : refusal.parameters) {
+    if (!parameter.is_number && !is_shown_safely(parameter.text)) {
+      fail("a refusal shows a text unsafely", input, parameter.text);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -115,10 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
   const auto result = repr::explore(format, input);
   if (const auto* refusal = std::get_if<ExploreRefusal>(&result)) {
-    if (refusal->message.empty()) fail("a refusal without a message", input, "");
-    if (nlohmann::json::parse(repr::refusal_json(*refusal), nullptr, false).is_discarded()) {
-      fail("JSON of a refusal", input, refusal->message);
-    }
+    check_refusal(*refusal, input);
     return 0;
   }
   const Exploration& e = std::get<Exploration>(result);

@@ -146,6 +146,31 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// An exponent up to the saturation is held whole; a longer one stands for a larger exponent, and
+// the text says so.
+TEST(RealText, SaysWhenItsExponentWasTooLongToHold) {
+  constexpr std::int64_t saturation = std::int64_t{1} << 40;
+  struct Case {
+    std::string text;
+    std::int64_t exponent;
+    bool saturated;
+  };
+  const Case cases[] = {
+      {"1e1099511627775", saturation - 1, false},
+      {"1e1099511627776", saturation, false},
+      {"1e" + zeros(30) + "1099511627776", saturation, false},
+      {"1e10995116277760", saturation, true},
+      {"-2.5e-99999999999999999999", -saturation - 1, true},
+      {"0e99999999999999999999", saturation, true},
+  };
+  for (const Case& c : cases) {
+    RealText text;
+    ASSERT_EQ(parse_real_text(c.text, text), status_ok) << c.text;
+    EXPECT_EQ(text.exponent, c.exponent) << c.text;
+    EXPECT_EQ(text.exponent_saturated, c.saturated) << c.text;
+  }
+}
+
 // ---- Conversion against the platform's converters ----------------------------------------------
 
 struct LongCase {
