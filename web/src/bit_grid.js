@@ -1,65 +1,199 @@
-// The bits of a pattern as a group of toggles, sign bit first, grouped in bytes and coloured by
-// field; Left and Right (and Home, End) move among them, Tab walks through them all.
+// The bits of a value as a grid: rows of 8, 16 or 32 bits, sign bit first, each bit a cell that a
+// click, Space or Enter flips. The grid is one stop of the Tab key; the arrow keys, Home and End
+// move within it (the roving tabindex of the ARIA grid pattern).
+//
+// A bit is named by its position, counted from the sign bit (0) as the format's fields are, and
+// by its index, counted from the least significant bit (the sign bit of binary32 is bit 31).
+// Fields are told apart by colour and, for eyes that do not tell those colours apart, by a bracket
+// under each run of a field in a row with the field's letter under its start (S, Exp, T).
 
-import { element } from './dom.js';
+// ---------------------------------------------------------------------------------------------
+// Pure helpers.
 
-// `binary`: the pattern's digits, sign bit first. `fieldOf(position)`: 'S', 'Exp' or 'T' of the bit
-// at `position` (0 for the sign bit). `words`: {group, name(value, index, field), title(index,
-// field)}. `onToggle(position)`: a bit was pressed.
-export function bitGrid(binary, fieldOf, words, onToggle) {
-  const width = binary.length;
-  const group = element('div', {
-    class: 'bits',
-    role: 'group',
-    'aria-label': words.group,
-    'data-field': 'binary',
+// A bit position's row and column in rows of `bitsPerRow`.
+export function cellOf(position, bitsPerRow) {
+  return { row: Math.floor(position / bitsPerRow), column: position % bitsPerRow };
+}
+
+export function positionOf(row, column, bitsPerRow) {
+  return row * bitsPerRow + column;
+}
+
+// The index of the bit at `position` in a pattern of `count` bits (the sign bit is count − 1).
+export const bitIndex = (position, count) => count - 1 - position;
+
+// The field holding a position, with the bit's place in it counted from the field's least
+// significant bit: {field, first, count, place}; null past the fields.
+export function fieldOf(position, fields) {
+  const field = fields.find((f) => position >= f.first && position < f.first + f.count);
+  if (!field) return null;
+  return { ...field, place: field.first + field.count - 1 - position };
+}
+
+// The position the focus goes to for a key, within `count` bits in rows of `bitsPerRow`; null for
+// a key the grid does not handle. Left and Right go on across rows; Up and Down keep the column
+// and stay put at the first or last row; Home and End go to the ends of the row, with Ctrl to the
+// first and last bits.
+export function nextFocus(position, { key, ctrlKey = false }, { count, bitsPerRow }) {
+  const { row } = cellOf(position, bitsPerRow);
+  const rowStart = positionOf(row, 0, bitsPerRow);
+  const rowEnd = Math.min(rowStart + bitsPerRow, count) - 1;
+  const within = (target) => (target >= 0 && target < count ? target : position);
+  switch (key) {
+    case 'ArrowLeft':
+      return Math.max(position - 1, 0);
+    case 'ArrowRight':
+      return Math.min(position + 1, count - 1);
+    case 'ArrowUp':
+      return within(position - bitsPerRow);
+    case 'ArrowDown':
+      return within(position + bitsPerRow);
+    case 'Home':
+      return ctrlKey ? 0 : rowStart;
+    case 'End':
+      return ctrlKey ? count - 1 : rowEnd;
+    default:
+      return null;
+  }
+}
+
+// Whether a key flips the focused bit.
+export const flipsBit = (key) => key === ' ' || key === 'Enter';
+
+// The most bits to a row, of 32, 16 and 8 (whole bytes), whose cells and gaps fit in `width` CSS
+// pixels; 8 when even those do not. The sizes are the style sheet's: cells 24 pixels wide for a
+// fine pointer, 32 for a coarse one (pass cellWidth: 32 where matchMedia('(pointer: coarse)')
+// matches).
+export function bitsPerRowFor(width, { cellWidth = 24, gap = 2, byteGap = 10 } = {}) {
+  const rowWidth = (bits) => bits * cellWidth + (bits - 1) * gap + (bits / 8 - 1) * (byteGap - gap);
+  return [32, 16, 8].find((bits) => rowWidth(bits) <= width) || 8;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid.
+
+function element(document, tag, attributes = {}, ...children) {
+  const node = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, String(value));
+  node.append(...children);
+  return node;
+}
+
+// How a cell sits in its field's run within its row, for the bracket drawn under each run (see
+// the style sheet): the run's first cell carries the field's letter.
+function runClasses(position, start, end, field) {
+  const classes = [];
+  const runStart = Math.max(start, field.first);
+  const runEnd = Math.min(end, field.first + field.count) - 1;
+  if (position === runStart) classes.push('run-start');
+  if (position === runEnd) classes.push('run-end');
+  else if ((position + 1) % 8 === 0) classes.push('before-byte');
+  return classes;
+}
+
+// The grid of bits. `binary` the bits as "0" and "1", sign bit first; `fields` the format's
+// [{field, first, count}]; `words` {grid: the grid's name, hint: how to flip a bit,
+// cell(value, index, field, {place, position, count}): a cell's name, starting with its value};
+// `bitsPerRow` 8, 16 or 32; `focusPosition` the bit that takes the Tab stop (the sign bit when
+// null); `onFlip(position)` called for a click, Space or Enter on a bit; `id` the prefix of the
+// ids made. Returns a div holding the hint and the grid; focusBit puts the focus on a bit once the
+// div is in the document.
+export function createBitGrid(document, options) {
+  const { binary, fields, words, bitsPerRow = 8, onFlip, id = 'bits' } = options;
+  const count = binary.length;
+  let focusPosition = options.focusPosition ?? 0;
+  if (focusPosition < 0 || focusPosition >= count) focusPosition = 0;
+  const hintId = `${id}-hint`;
+  const hint = element(document, 'p', { id: hintId, class: 'bit-grid-hint' }, words.hint);
+  const grid = element(document, 'div', {
+    role: 'grid',
+    class: 'bit-grid',
+    'aria-label': words.grid,
+    'aria-describedby': hintId,
+    'data-bits-per-row': bitsPerRow,
     'data-value': binary,
   });
-  const bits = [];
-  let byte = null;
-  for (let position = 0; position < width; ++position) {
-    if (position % 8 === 0) {
-      byte = element('span', { class: 'byte' });
-      group.append(byte);
+  const cells = [];
+  for (let start = 0; start < count; start += bitsPerRow) {
+    const end = Math.min(start + bitsPerRow, count);
+    const row = element(document, 'div', { role: 'row', class: 'bit-row' });
+    for (let position = start; position < end; ++position) {
+      const value = binary[position];
+      const index = bitIndex(position, count);
+      const field = fieldOf(position, fields);
+      const name = words.cell(value, index, field.field, { place: field.place, position, count });
+      const classes = ['bit-cell', `field-${field.field}`, value === '1' ? 'one' : 'zero'];
+      if (position > start && position % 8 === 0) classes.push('byte-start');
+      classes.push(...runClasses(position, start, end, field));
+      const cell = element(
+        document,
+        'div',
+        {
+          role: 'gridcell',
+          class: classes.join(' '),
+          tabindex: position === focusPosition ? 0 : -1,
+          'aria-label': name,
+          'data-position': position,
+          'data-bit': index,
+          'data-field': field.field,
+        },
+        value,
+      );
+      if (classes.includes('run-start')) cell.dataset.mark = field.field;
+      cells.push(cell);
+      row.append(cell);
     }
-    const index = width - 1 - position;
-    const field = fieldOf(position);
-    const set = binary[position] === '1';
-    const bit = element(
-      'button',
-      {
-        type: 'button',
-        class: `bit field-${field}`,
-        'aria-pressed': String(set),
-        // A bit's name starts with what it shows, as its label must hold its visible text.
-        'aria-label': words.name(set ? '1' : '0', index, field),
-        title: words.title(index, field),
-        'data-focus-key': `bit-${index}`,
-        'data-bit': String(index),
-      },
-      set ? '1' : '0',
-    );
-    bit.addEventListener('click', () => onToggle(position));
-    bits.push(bit);
-    byte.append(bit);
+    grid.append(row);
   }
-  group.addEventListener('keydown', (event) => moveAmongBits(event, bits));
-  return group;
+
+  const moveTo = (target) => {
+    cells[focusPosition].setAttribute('tabindex', '-1');
+    focusPosition = target;
+    cells[target].setAttribute('tabindex', '0');
+    cells[target].focus();
+  };
+  const positionIn = (target) => {
+    const cell = target.closest ? target.closest('[role="gridcell"]') : null;
+    return cell && grid.contains(cell) ? Number(cell.dataset.position) : null;
+  };
+  grid.addEventListener('keydown', (event) => {
+    const position = positionIn(event.target);
+    if (position === null || event.altKey || event.metaKey) return;
+    if (flipsBit(event.key)) {
+      event.preventDefault();
+      if (!event.repeat && onFlip) onFlip(position);
+      return;
+    }
+    const target = nextFocus(position, event, { count, bitsPerRow });
+    if (target === null) return;
+    event.preventDefault();
+    moveTo(target);
+  });
+  grid.addEventListener('click', (event) => {
+    const position = positionIn(event.target);
+    if (position === null) return;
+    moveTo(position);
+    if (onFlip) onFlip(position);
+  });
+  // A cell focused by the pointer takes the Tab stop too.
+  grid.addEventListener('focusin', (event) => {
+    const position = positionIn(event.target);
+    if (position !== null && position !== focusPosition) moveTo(position);
+  });
+
+  return element(document, 'div', { class: 'bit-grid-block' }, hint, grid);
 }
 
-function moveAmongBits(event, bits) {
-  const at = bits.indexOf(document.activeElement);
-  if (at < 0) return;
-  const targets = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: bits.length - 1 };
-  if (!(event.key in targets)) return;
-  const target = bits[Math.min(Math.max(targets[event.key], 0), bits.length - 1)];
-  event.preventDefault();
-  target.focus();
+// The position of the bit that has the focus within `root`, or null.
+export function focusedBitPosition(root) {
+  const active = root.ownerDocument.activeElement;
+  if (!active || !root.contains(active) || active.getAttribute('role') !== 'gridcell') return null;
+  return Number(active.dataset.position);
 }
 
-// The pattern `binary` with the bit at `position` flipped, as "0x" and hexadecimal digits.
-export function toggledBits(binary, position) {
-  const flipped = binary.slice(0, position) + (binary[position] === '1' ? '0' : '1') +
-    binary.slice(position + 1);
-  return `0x${BigInt(`0b${flipped}`).toString(16).padStart(binary.length / 4, '0')}`;
+// Puts the focus on the bit at `position` within `root` (a grid in the document).
+export function focusBit(root, position) {
+  const cell = root.querySelector(`[role="gridcell"][data-position="${Number(position)}"]`);
+  if (cell) cell.focus();
+  return cell !== null;
 }

@@ -1,19 +1,9 @@
 // Element helpers. Everything the page shows that comes from the user, the address or the
 // WebAssembly module goes in through these as text or attribute values, never parsed as markup.
 
-const svgNamespace = 'http://www.w3.org/2000/svg';
-
 // A new HTML element: attributes set as values, children appended as nodes or as text.
 export function element(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
-  for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, String(value));
-  node.append(...children);
-  return node;
-}
-
-// A new SVG element, as element() makes HTML ones.
-export function svgElement(tag, attributes = {}, ...children) {
-  const node = document.createElementNS(svgNamespace, tag);
   for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, String(value));
   node.append(...children);
   return node;

@@ -7,12 +7,10 @@
 // Every quantity carries data-field, its key in the exploration (nested keys joined by dots), and
 // holds the whole value in its text or, where the text words or folds it, in data-value.
 
-import { bitGrid, toggledBits } from './bit_grid.js';
+import { bitsPerRowFor, createBitGrid } from './bit_grid.js';
 import { element } from './dom.js';
-import { fieldAt } from './formats.js';
 import { say } from './language.js';
-import { neighbourPoints, roundingPoints, spreadPoints } from './number_line.js';
-import { drawNumberLine } from './number_line_view.js';
+import { numberLineFigure } from './number_line_view.js';
 
 // Numbers longer than this are shown folded, the whole number kept in data-value.
 const foldLength = 72;
@@ -26,8 +24,45 @@ function leaf(json, key) {
   return value === undefined ? null : value;
 }
 
-function words(section, keys) {
-  return Object.fromEntries(keys.map((key) => [key, say(`panel.${section}.${key}`)]));
+// The pattern `binary` with the bit at `position` flipped, as "0x" and hexadecimal digits.
+function flippedBits(binary, position) {
+  const flipped = binary.slice(0, position) + (binary[position] === '1' ? '0' : '1') +
+    binary.slice(position + 1);
+  return `0x${BigInt(`0b${flipped}`).toString(16).padStart(binary.length / 4, '0')}`;
+}
+
+// The number line's words (number_line.js's options.words) for the exploration `json`.
+function lineWords(json) {
+  const line = (key, params) => say(`panel.line.${key}`, params);
+  const names = ['below', 'above', 'midpoint', 'typed', 'value', 'next_down', 'next_up'];
+  return {
+    typed: (text) => line('typed', { text }),
+    midpoint: line('midpoint'),
+    stored: line('stored'),
+    storedInfinity: (infinity) => line('stored_infinity', { infinity }),
+    value: line('value'),
+    ulp: (size) => line('ulp', { size }),
+    gap: (size) => line('gap', { size }),
+    names: Object.fromEntries(names.map((name) => [name, line(`names.${name}`)])),
+    toScale: line('to_scale'),
+    notToScale: ({ moved, beyond }) => line('not_to_scale', {
+      why: [
+        ...moved.map((name) => line('moved', { name })),
+        ...beyond.map((name) => line('beyond', { name })),
+      ].join('; '),
+    }),
+    roundingDescription: ({ below, midpoint, above, typed, ulp, stored, tie, overflow }) => {
+      const as = overflow ? line(`infinity.${json.sign}`) : say(`panel.chosen.${stored}`);
+      const sentence = line('rounding', { below, midpoint, above, typed, ulp, stored: as });
+      return tie ? `${sentence} ${line('tie')}` : sentence;
+    },
+    neighboursDescription: ({ value, nextDown, nextUp, typed, gapDown, gapUp }) => [
+      line('neighbours', { value, down: nextDown, up: nextUp }),
+      ...(gapDown === undefined ? [] : [line('gap_below', { size: gapDown })]),
+      ...(gapUp === undefined ? [] : [line('gap_above', { size: gapUp })]),
+      ...(typed === null ? [] : [line('typed_exact')]),
+    ].join(' '),
+  };
 }
 
 export class ExplorationView {
@@ -41,21 +76,23 @@ export class ExplorationView {
     this.limits = limits;
   }
 
-  // [the first part, the rest] of the exploration `json` of `format` (formats.js).
-  render(json, format, source) {
+  // [the first part, the rest] of the exploration `json` of `format` (formats.js), drawn for a
+  // column `layout.width` CSS pixels wide, with a coarse pointer's targets when `layout.coarse`;
+  // `layout.focusPosition`: the bit that takes the grid's Tab stop.
+  render(json, format, source, layout) {
     const first = element(
       'div',
       { id: 'explore-first', class: 'explore-first' },
       source,
-      ...this.bitsSection(json, format),
+      ...this.bitsSection(json, format, layout),
       this.rows([this.longRow(json, 'exact')]),
-      ...(json.text === undefined ? [] : this.roundingParts(json, format)),
-      ...this.pictureOf(json, format),
+      ...(json.text === undefined ? [] : this.roundingParts(json)),
+      ...this.pictureOf(json, layout),
     );
     const rest = element(
       'div',
       { class: 'explore-rest' },
-      this.fieldsSection(json),
+      this.fieldsSection(json, format),
       this.valueSection(json),
       ...(json.text === undefined ? [] : [this.typedSection(json, format)]),
       this.neighboursSection(json),
@@ -145,38 +182,26 @@ export class ExplorationView {
     return [key, value === null ? null : this.quantity(key, value, say(`${section}.${value}`))];
   }
 
-  bitsSection(json, format) {
-    const fieldName = (field) => say(`panel.field_names.${field}`);
-    const grid = bitGrid(
-      json.binary,
-      (position) => fieldAt(format, position),
-      {
-        group: say('panel.bits_group'),
-        name: (value, index, field) =>
-          say('panel.bit_name', { value, index, field: fieldName(field) }),
-        title: (index, field) => say('panel.bit_title', { index, field: fieldName(field) }),
+  // The bits as a grid (bit_grid.js): as many to a row as the column holds.
+  bitsSection(json, format, layout) {
+    const cellWords = (value, index, field, { place }) =>
+      say(`panel.bit_grid.cell.${field}`, { value, index, place });
+    const sizes = layout.coarse ? { cellWidth: 32, gap: 3, byteGap: 12 } : {};
+    const block = createBitGrid(document, {
+      binary: json.binary,
+      fields: format.fields,
+      words: {
+        grid: say('panel.bit_grid.name'),
+        hint: say('panel.bit_grid.hint'),
+        cell: cellWords,
       },
-      (position) => this.actions.explore(toggledBits(json.binary, position)),
-    );
-    const legend = element('p', { class: 'legend' });
-    for (const { field, count } of format.fields) {
-      legend.append(
-        element('span', { class: `swatch field-${field}` }, field),
-        ` ${say('panel.field_count', { count, name: fieldName(field) })} `,
-      );
-    }
-    const constants = say('panel.format_line', {
-      precision: format.precision,
-      emin: format.emin,
-      emax: format.emax,
-      bias: format.bias,
+      bitsPerRow: bitsPerRowFor(layout.width, sizes),
+      focusPosition: layout.focusPosition,
+      onFlip: (position) => this.actions.explore(flippedBits(json.binary, position)),
+      id: 'explore-bits',
     });
-    return [
-      element('h3', {}, say('panel.bits')),
-      element('p', { class: 'hint' }, this.quantity('format', json.format), `: ${constants}`),
-      grid,
-      legend,
-    ];
+    block.querySelector('[role="grid"]').dataset.field = 'binary';
+    return [element('h3', {}, say('panel.bits')), block];
   }
 
   // The error, the rounding and the reason for it, right above the number line.
@@ -195,11 +220,28 @@ export class ExplorationView {
     return parts;
   }
 
-  fieldsSection(json) {
+  // The fields: their sizes, the format's constants and each field's bits.
+  fieldsSection(json, format) {
+    const fieldName = (field) => say(`panel.field_names.${field}`);
+    const legend = element('p', { class: 'legend' });
+    for (const { field, count } of format.fields) {
+      legend.append(
+        element('span', { class: `swatch field-${field}` }, field),
+        ` ${say('panel.field_count', { count, name: fieldName(field) })} `,
+      );
+    }
+    const constants = say('panel.format_line', {
+      precision: format.precision,
+      emin: format.emin,
+      emax: format.emax,
+      bias: format.bias,
+    });
     return element(
       'section',
       {},
       element('h3', {}, say('panel.fields')),
+      element('p', { class: 'hint' }, this.quantity('format', json.format), `: ${constants}`),
+      legend,
       this.rows([
         ['S', this.fieldQuantity('S', json.S)],
         ['Exp', this.fieldQuantity('Exp', json.Exp)],
@@ -322,43 +364,12 @@ export class ExplorationView {
     return element('section', { class: 'typed' }, ...parts);
   }
 
-  // The number line: for a rounded value the two candidates, their midpoint and the typed value,
-  // the chosen candidate marked; for a value stored exactly, the value between its neighbours.
-  pictureOf(json, format) {
-    const labels = words('picture_labels', [
-      'below', 'above', 'chosen', 'midpoint', 'typed', 'tied_typed', 'next_down', 'next_up',
-      'value',
-    ]);
-    labels.overflow = words('picture_labels.overflow', ['positive', 'negative']);
-    let line;
-    let description;
-    if (json.candidates) {
-      line = roundingPoints(json, pastPower(json, format), labels);
-      description = say('panel.picture_description', {
-        typed: line.typed,
-        below: line.below,
-        above: line.above,
-        chosen: say(`panel.chosen.${json.candidates.chosen}`),
-      });
-    } else {
-      line = neighbourPoints(json, labels);
-      if (!line) return [];
-      description = say('panel.neighbours_description', {
-        value: json.hex,
-        down: json.next_down.hex,
-        up: json.next_up.hex,
-      });
-    }
-    const { moved } = spreadPoints(line.points, 0.14);
-    const scale = say(moved ? 'panel.picture_not_to_scale' : 'panel.picture_to_scale');
-    return [
-      element(
-        'figure',
-        {},
-        drawNumberLine(line.points, description),
-        element('figcaption', { class: 'hint' }, `${say('panel.picture')}. ${scale}`),
-      ),
-    ];
+  // The number line (number_line_view.js): for a rounded value the two candidates, their
+  // midpoint and the typed value; for a value stored exactly, the value between its neighbours.
+  pictureOf(json, layout) {
+    const words = lineWords(json);
+    const figure = numberLineFigure(document, json, { width: layout.width, words });
+    return figure === null ? [] : [figure];
   }
 
   // The format's exact limits, computed by the module only once the reader opens them.

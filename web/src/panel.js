@@ -11,6 +11,7 @@
 
 import { longestInput, readAddress, writeAddress } from './address.js';
 import { displayText, isolated } from './display_text.js';
+import { focusBit, focusedBitPosition } from './bit_grid.js';
 import { element } from './dom.js';
 import { ExplorationView } from './exploration_view.js';
 import { ExplorerModule } from './explorer_module.js';
@@ -46,8 +47,9 @@ export class ExplorerPanel {
     this.explorer = null;
     this.pending = null; // the action that waits for the module
     this.lastRequest = null; // the request shown, or refused, last
-    this.shown = null; // {format, json} of what the panel shows
+    this.shown = null; // {format, json, request} of what the panel shows
     this.renders = 0;
+    this.coarse = window.matchMedia('(pointer: coarse)');
     this.view = new ExplorationView({
       actions: {
         explore: (input) => this.request({ source: 'step', format: this.shown.format.name, input }),
@@ -60,6 +62,26 @@ export class ExplorerPanel {
     this.startExplorer();
     window.addEventListener('hashchange', () => this.whenReady(() => this.followAddress()));
     onLanguageChange(() => this.relabel());
+    this.followWidth();
+  }
+
+  // The bits to a row and the number line are drawn for the result's width: the panel draws them
+  // again when that width changes (a window resized, a phone turned).
+  followWidth() {
+    let width = null;
+    const observer = new ResizeObserver(() => {
+      const now = this.columnWidth();
+      if (now === width) return;
+      const first = width === null;
+      width = now;
+      if (!first && this.shown) this.draw();
+    });
+    observer.observe(this.root);
+  }
+
+  // The width the result's parts are drawn for, in CSS pixels.
+  columnWidth() {
+    return Math.floor(this.result.clientWidth) || 340;
   }
 
   build() {
@@ -287,15 +309,29 @@ export class ExplorerPanel {
   }
 
   show(request, json, format) {
-    const focused = document.activeElement && document.activeElement.dataset.focusKey;
-    this.shown = { format, json };
+    this.shown = { format, json, request };
     this.say('');
-    this.result.replaceChildren(...this.view.render(json, format, this.sourceLine(request, json)));
-    if (focused) {
+    this.draw();
+    this.rendered();
+  }
+
+  // Lays out what is shown, the focus kept on the control or the bit that had it.
+  draw() {
+    const { format, json, request } = this.shown;
+    const focused = document.activeElement && document.activeElement.dataset.focusKey;
+    const bit = focusedBitPosition(this.result);
+    const layout = {
+      width: this.columnWidth(),
+      coarse: this.coarse.matches,
+      focusPosition: bit,
+    };
+    const source = this.sourceLine(request, json);
+    this.result.replaceChildren(...this.view.render(json, format, source, layout));
+    if (bit !== null) focusBit(this.result, bit);
+    else if (focused) {
       const again = this.result.querySelector(`[data-focus-key="${focused}"]`);
       if (again) again.focus();
     }
-    this.rendered();
   }
 
   sessionParams(request) {

@@ -1,0 +1,139 @@
+// The grid of bits' pure parts (web/src/bit_grid.js): cells and positions, fields, the keys that
+// move the focus and flip a bit, and how many bits a row holds.
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+
+import {
+  bitIndex,
+  bitsPerRowFor,
+  cellOf,
+  fieldOf,
+  flipsBit,
+  nextFocus,
+  positionOf,
+} from '../../web/src/bit_grid.js';
+
+// The fields of binary32 and binary128, as the formats list gives them.
+const binary32 = [
+  { field: 'S', first: 0, count: 1 },
+  { field: 'Exp', first: 1, count: 8 },
+  { field: 'T', first: 9, count: 23 },
+];
+const binary128 = [
+  { field: 'S', first: 0, count: 1 },
+  { field: 'Exp', first: 1, count: 15 },
+  { field: 'T', first: 16, count: 112 },
+];
+
+describe('cells and positions', () => {
+  it('go from one to the other for every bit of every row length', () => {
+    for (const bitsPerRow of [8, 16, 32]) {
+      for (let position = 0; position < 128; ++position) {
+        const { row, column } = cellOf(position, bitsPerRow);
+        assert.ok(column >= 0 && column < bitsPerRow);
+        assert.equal(positionOf(row, column, bitsPerRow), position);
+      }
+    }
+    assert.deepEqual(cellOf(17, 16), { row: 1, column: 1 });
+  });
+
+  it('number a bit from the least significant one', () => {
+    assert.equal(bitIndex(0, 32), 31);
+    assert.equal(bitIndex(31, 32), 0);
+    assert.equal(bitIndex(0, 128), 127);
+  });
+
+  it('tell each bit its field and its place in the field', () => {
+    const cases = [
+      [binary32, 0, 'S', 0],
+      [binary32, 1, 'Exp', 7],
+      [binary32, 8, 'Exp', 0],
+      [binary32, 9, 'T', 22],
+      [binary32, 31, 'T', 0],
+      [binary128, 15, 'Exp', 0],
+      [binary128, 16, 'T', 111],
+    ];
+    for (const [fields, position, field, place] of cases) {
+      const found = fieldOf(position, fields);
+      assert.deepEqual([found.field, found.place], [field, place], `position ${position}`);
+    }
+    assert.equal(fieldOf(32, binary32), null);
+  });
+});
+
+describe('keys', () => {
+  const bits32 = { count: 32, bitsPerRow: 8 };
+  const key = (name, ctrlKey = false) => ({ key: name, ctrlKey });
+
+  it('move the focus as the grid pattern has it', () => {
+    const cases = [
+      // Left and right, and on across rows
+      [5, key('ArrowRight'), bits32, 6],
+      [7, key('ArrowRight'), bits32, 8],
+      [8, key('ArrowLeft'), bits32, 7],
+      [0, key('ArrowLeft'), bits32, 0],
+      [31, key('ArrowRight'), bits32, 31],
+      // Up and down keep the column, and stay at the first and last rows
+      [10, key('ArrowDown'), bits32, 18],
+      [10, key('ArrowUp'), bits32, 2],
+      [3, key('ArrowUp'), bits32, 3],
+      [27, key('ArrowDown'), bits32, 27],
+      [20, key('ArrowDown'), { count: 32, bitsPerRow: 16 }, 20],
+      // Home and End within the row, with Ctrl to the first and last bits
+      [13, key('Home'), bits32, 8],
+      [13, key('End'), bits32, 15],
+      [13, key('Home', true), bits32, 0],
+      [13, key('End', true), bits32, 31],
+      [40, key('End'), { count: 128, bitsPerRow: 32 }, 63],
+      // A row shorter than the others (16 bits in rows of 32)
+      [3, key('End'), { count: 16, bitsPerRow: 32 }, 15],
+      [3, key('ArrowDown'), { count: 16, bitsPerRow: 32 }, 3],
+    ];
+    for (const [position, event, grid, expected] of cases) {
+      assert.equal(nextFocus(position, event, grid), expected, `${event.key} from ${position}`);
+    }
+  });
+
+  it('leave other keys to the page', () => {
+    for (const name of ['Tab', 'a', 'PageDown', ' ', 'Enter']) {
+      assert.equal(nextFocus(4, key(name), bits32), null, name);
+    }
+  });
+
+  it('flip the focused bit with Space or Enter', () => {
+    assert.deepEqual([' ', 'Enter', 'Spacebar', 'x', 'Tab'].map(flipsBit), [
+      true,
+      true,
+      false,
+      false,
+      false,
+    ]);
+  });
+});
+
+describe('bits to a row', () => {
+  it('takes the most whole bytes of cells at least 24 pixels wide that fit', () => {
+    const cases = [
+      [200, {}, 8],
+      [340, {}, 8],
+      [430, {}, 16],
+      [700, {}, 16],
+      [900, {}, 32],
+      [430, { cellWidth: 32, gap: 3, byteGap: 12 }, 8],
+      [600, { cellWidth: 32, gap: 3, byteGap: 12 }, 16],
+    ];
+    for (const [width, sizes, expected] of cases) {
+      assert.equal(bitsPerRowFor(width, sizes), expected, `${width} px`);
+    }
+  });
+
+  it('never makes a row wider than the width it was given, unless it has 8 bits', () => {
+    const sizes = { cellWidth: 24, gap: 2, byteGap: 10 };
+    for (let width = 100; width <= 1200; width += 7) {
+      const bits = bitsPerRowFor(width, sizes);
+      const rowWidth = bits * 24 + (bits - 1) * 2 + (bits / 8 - 1) * 8;
+      assert.ok(bits === 8 || rowWidth <= width, `${width} px: ${bits} bits`);
+      assert.ok(bits === 32 || rowWidth * 2 + 10 > width, `${width} px: room for ${bits * 2}`);
+    }
+  });
+});
