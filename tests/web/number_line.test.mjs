@@ -64,6 +64,24 @@ const explorations = {
     tie: true,
     chosen: 'below',
   }),
+  // binary128 0.1: labels of about 40 characters
+  tenth128: typedValue('0.1', 0, 'up', '0.1', {
+    below: value(
+      '0x3ffb9999999999999999999999999999',
+      '0.0999999999999999999999999999999999927777627085478655510400827153065225554821188191922' +
+        '9426785022951662540435791015625',
+    ),
+    midpoint:
+      '0.0999999999999999999999999999999999987962937847579775918400137858844204259136864698653' +
+      '82377975038252770900726318359375',
+    above: value(
+      '0x3ffb999999999999999999999999999a',
+      '0.1000000000000000000000000000000000048148248609680896326399448564623182963452541205384' +
+        '704880998469889163970947265625',
+    ),
+    tie: false,
+    chosen: 'above',
+  }),
   // binary32 1e39
   overflow: typedValue('1e39', 0, 'overflow', `1${'0'.repeat(39)}`, {
     below: value('0x7f7fffff', largest),
@@ -489,6 +507,17 @@ describe('a value between its neighbours', () => {
       assert.equal(line.toScale, false);
       assert.equal(line.dimensions.length, 1);
     }
+  });
+
+  it('cuts a label too long for its row into lines of about one length', () => {
+    const line = geometry(explorations.tenth128, { width: 260 });
+    const below = label(line, 'below');
+    const characters = Math.floor((260 - 2 * 4) / 7.44);
+    assert.equal(below.lines.join(''), point(line, 'below').value);
+    assert.ok(below.lines.length > 1, `${below.lines}`);
+    const lengths = below.lines.map((text) => text.length);
+    assert.ok(Math.max(...lengths) <= characters, `${lengths}`);
+    assert.ok(Math.max(...lengths) - Math.min(...lengths) <= 1, `${lengths}`);
   });
 
   it('draws no line for an infinity or a NaN', () => {

@@ -198,14 +198,16 @@ export const defaultOptions = Object.freeze({
   beyond: 0.3, // how far past the end, in widths of the interval, a point past a break is drawn
 });
 
-// Lines no longer than a row can hold: a longer one is cut into pieces.
+// Lines no longer than a row can hold: a longer one is cut into pieces of about one length, so
+// that no piece is a stray character or two (the "…" of a cut label alone on its line).
 function fittedLines(lines, characters) {
   return lines.flatMap((line) => {
+    const count = Math.ceil(line.length / characters);
+    if (count <= 1) return [line];
+    const size = Math.ceil(line.length / count);
     const pieces = [];
-    for (let at = 0; at < line.length; at += characters) {
-      pieces.push(line.slice(at, at + characters));
-    }
-    return pieces.length === 0 ? [''] : pieces;
+    for (let at = 0; at < line.length; at += size) pieces.push(line.slice(at, at + size));
+    return pieces;
   });
 }
 
