@@ -7,6 +7,7 @@ import {
   bitIndex,
   bitsPerRowFor,
   cellOf,
+  denseRows,
   fieldOf,
   flipsBit,
   nextFocus,
@@ -134,6 +135,24 @@ describe('bits to a row', () => {
       const rowWidth = bits * 24 + (bits - 1) * 2 + (bits / 8 - 1) * 8;
       assert.ok(bits === 8 || rowWidth <= width, `${width} px: ${bits} bits`);
       assert.ok(bits === 32 || rowWidth * 2 + 10 > width, `${width} px: room for ${bits * 2}`);
+    }
+  });
+
+  it('takes, in a short column, whole bytes of cells side by side, or three nibbles', () => {
+    // (Cells 24 pixels wide with no gap, 6 pixels between groups: 16 bits take 390 pixels, 12
+    // bits in groups of four 300.)
+    const cases = [
+      [300, 64, { bitsPerRow: 8, groupBits: 8 }],
+      [300, 128, { bitsPerRow: 12, groupBits: 4 }],
+      [299, 128, { bitsPerRow: 8, groupBits: 8 }],
+      [389, 128, { bitsPerRow: 12, groupBits: 4 }],
+      [390, 128, { bitsPerRow: 16, groupBits: 8 }],
+      [390, 16, { bitsPerRow: 16, groupBits: 8 }],
+      [798, 128, { bitsPerRow: 32, groupBits: 8 }],
+      [150, 128, { bitsPerRow: 8, groupBits: 8 }],
+    ];
+    for (const [width, count, expected] of cases) {
+      assert.deepEqual(denseRows(width, count), expected, `${count} bits in ${width} px`);
     }
   });
 });

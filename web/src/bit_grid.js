@@ -1,5 +1,6 @@
-// The bits of a value as a grid: rows of 8, 16 or 32 bits, sign bit first, each bit a cell that a
-// click, Space or Enter flips. The grid is one stop of the Tab key; the arrow keys, Home and End
+// The bits of a value as a grid: rows of 8, 16 or 32 bits (or, in a short column, 12: three groups
+// of four, the hexadecimal digits), sign bit first, each bit a cell that a click, Space or Enter
+// flips. The grid is one stop of the Tab key; the arrow keys, Home and End
 // move within it (the roving tabindex of the ARIA grid pattern).
 //
 // A bit is named by its position, counted from the sign bit (0) as the format's fields are, and
@@ -69,6 +70,19 @@ export function bitsPerRowFor(width, { cellWidth = 24, gap = 2, byteGap = 10 } =
   return [32, 16, 8].find((bits) => rowWidth(bits) <= width) || 8;
 }
 
+// The rows of a dense grid, for a column whose height is short: cells of `cellWidth` side by side,
+// a gap of `groupGap` between groups. Whole bytes to a row as bitsPerRowFor takes them, unless
+// those make more than `maxRows` rows of the `count` bits and rows of three groups of four fit:
+// {bitsPerRow, groupBits}.
+export function denseRows(width, count, { cellWidth = 24, groupGap = 6, maxRows = 8 } = {}) {
+  const rowWidth = (bits, group) => bits * cellWidth + (bits / group - 1) * groupGap;
+  const bytes = [32, 16, 8].find((bits) => rowWidth(bits, 8) <= width) || 8;
+  if (count / bytes <= maxRows || rowWidth(12, 4) > width) {
+    return { bitsPerRow: bytes, groupBits: 8 };
+  }
+  return { bitsPerRow: 12, groupBits: 4 };
+}
+
 // ---------------------------------------------------------------------------------------------
 // The grid.
 
@@ -80,26 +94,30 @@ function element(document, tag, attributes = {}, ...children) {
 }
 
 // How a cell sits in its field's run within its row, for the bracket drawn under each run (see
-// the style sheet): the run's first cell carries the field's letter.
-function runClasses(position, start, end, field) {
+// the style sheet): the run's first cell carries the field's letter. A field's first bit is marked
+// too, for the dense grid, which draws no brackets.
+function runClasses(position, start, end, field, groupBits) {
   const classes = [];
   const runStart = Math.max(start, field.first);
   const runEnd = Math.min(end, field.first + field.count) - 1;
+  if (position === field.first && position > 0) classes.push('field-start');
   if (position === runStart) classes.push('run-start');
   if (position === runEnd) classes.push('run-end');
-  else if ((position + 1) % 8 === 0) classes.push('before-byte');
+  else if ((position + 1) % groupBits === 0) classes.push('before-group');
   return classes;
 }
 
 // The grid of bits. `binary` the bits as "0" and "1", sign bit first; `fields` the format's
 // [{field, first, count}]; `words` {grid: the grid's name, hint: how to flip a bit,
 // cell(value, index, field, {place, position, count}): a cell's name, starting with its value};
-// `bitsPerRow` 8, 16 or 32; `focusPosition` the bit that takes the Tab stop (the sign bit when
-// null); `onFlip(position)` called for a click, Space or Enter on a bit; `id` the prefix of the
-// ids made. Returns a div holding the hint and the grid; focusBit puts the focus on a bit once the
-// div is in the document.
+// `bitsPerRow` 8, 16 or 32 (or 12); `groupBits` the bits set apart by a wider gap, 8 (bytes) or
+// 4; `density` 'roomy' (the default), 'compact' (cells side by side) or 'dense' (cells side by
+// side, rows side by side, no brackets: see the style sheet); `focusPosition` the bit that takes
+// the Tab stop (the sign bit when null); `onFlip(position)` called for a click, Space or Enter on
+// a bit; `id` the prefix of the ids made. Returns a div holding the hint and the grid; focusBit
+// puts the focus on a bit once the div is in the document.
 export function createBitGrid(document, options) {
-  const { binary, fields, words, bitsPerRow = 8, onFlip, id = 'bits' } = options;
+  const { binary, fields, words, bitsPerRow = 8, groupBits = 8, onFlip, id = 'bits' } = options;
   const count = binary.length;
   let focusPosition = options.focusPosition ?? 0;
   if (focusPosition < 0 || focusPosition >= count) focusPosition = 0;
@@ -111,6 +129,8 @@ export function createBitGrid(document, options) {
     'aria-label': words.grid,
     'aria-describedby': hintId,
     'data-bits-per-row': bitsPerRow,
+    'data-group-bits': groupBits,
+    'data-density': options.density || 'roomy',
     'data-value': binary,
   });
   const cells = [];
@@ -123,8 +143,8 @@ export function createBitGrid(document, options) {
       const field = fieldOf(position, fields);
       const name = words.cell(value, index, field.field, { place: field.place, position, count });
       const classes = ['bit-cell', `field-${field.field}`, value === '1' ? 'one' : 'zero'];
-      if (position > start && position % 8 === 0) classes.push('byte-start');
-      classes.push(...runClasses(position, start, end, field));
+      if (position > start && position % groupBits === 0) classes.push('group-start');
+      classes.push(...runClasses(position, start, end, field, groupBits));
       const cell = element(
         document,
         'div',
@@ -135,7 +155,8 @@ export function createBitGrid(document, options) {
           'aria-label': name,
           'data-position': position,
           'data-bit': index,
-          'data-field': field.field,
+          // (Not data-field, which names a key of the exploration in the panel.)
+          'data-bit-field': field.field,
         },
         value,
       );
