@@ -7,13 +7,22 @@
 // Every quantity carries data-field, its key in the exploration (nested keys joined by dots), and
 // holds the whole value in its text or, where the text words or folds it, in data-value.
 
-import { bitsPerRowFor, createBitGrid } from './bit_grid.js';
+import { bitsPerRowFor, createBitGrid, denseRows } from './bit_grid.js';
 import { element } from './dom.js';
 import { say } from './language.js';
 import { numberLineFigure } from './number_line_view.js';
 
-// Numbers longer than this are shown folded, the whole number kept in data-value.
-const foldLength = 72;
+// Numbers longer than `longest` characters are shown folded to their first `head` and last `tail`
+// characters, the whole number kept in data-value; in a dense first part, to one line of its
+// column (monospace digits of 0.88rem, style.css, are at most 8.5 pixels wide).
+// A dense fold's control says less: "Show all", its name the whole "Show all 116 digits".
+const roomyFold = { longest: 72, head: 40, tail: 20, short: false };
+const digitWidth = 8.5;
+
+function denseFold(width) {
+  const longest = Math.max(24, Math.floor(width / digitWidth));
+  return { longest, head: longest - 13, tail: 10, short: true };
+}
 
 const digitCount = (number) => number.replace(/[^0-9]/g, '').length;
 
@@ -77,21 +86,29 @@ export class ExplorationView {
   }
 
   // [the first part, the rest] of the exploration `json` of `format` (formats.js), drawn for a
-  // column `layout.width` CSS pixels wide, with a coarse pointer's targets when `layout.coarse`;
-  // `layout.focusPosition`: the bit that takes the grid's Tab stop.
+  // column `layout.width` CSS pixels wide, with a coarse pointer's targets when `layout.coarse`,
+  // `layout.density` 'roomy', 'compact' or 'dense' (for a short window: the grid's cells side by
+  // side, without and then with its rows side by side), the rounding's reason in the first part
+  // when `layout.reasonFirst` (else leading the rest); `layout.focusPosition`: the bit that takes
+  // the grid's Tab stop.
   render(json, format, source, layout) {
+    const typed = json.text !== undefined;
+    const dense = layout.density !== 'roomy';
+    // (The number line shows the reason too.)
+    const reason = typed ? this.reason(json) : [];
     const first = element(
       'div',
-      { id: 'explore-first', class: 'explore-first' },
+      { id: 'explore-first', class: `explore-first${dense ? ' dense' : ''}` },
       source,
-      ...this.bitsSection(json, format, layout),
-      this.rows([this.longRow(json, 'exact')]),
-      ...(json.text === undefined ? [] : this.roundingParts(json)),
+      this.bitsSection(json, format, layout),
+      this.firstRows(json, typed ? ['exact', 'error', 'rounding'] : ['exact'], layout),
+      ...(layout.reasonFirst ? reason : []),
       ...this.pictureOf(json, layout),
     );
     const rest = element(
       'div',
       { class: 'explore-rest' },
+      ...(layout.reasonFirst ? [] : reason),
       this.fieldsSection(json, format),
       this.valueSection(json),
       ...(json.text === undefined ? [] : [this.typedSection(json, format)]),
@@ -109,24 +126,30 @@ export class ExplorationView {
     return span;
   }
 
-  // A number that may be long: folded to its first and last digits with a control that shows
-  // them all; the exact value also gets a copy button.
-  // `attribute`: the data attribute that names it (the format's limits are no exploration's).
-  longNumber(key, value, attribute = 'data-field') {
+  // A number that may be long: folded (as `fold` says) to its first and last digits with a
+  // control that shows them all; the exact value also gets a copy button. `attribute`: the data
+  // attribute that names it (the format's limits are no exploration's). Returns the number's
+  // element and the controls.
+  longNumber(key, value, { attribute = 'data-field', fold = roomyFold } = {}) {
     const span = element('span', { class: 'quantity number', [attribute]: key });
     span.dataset.value = value;
-    const parts = [span];
-    if (value.length > foldLength) {
+    const controls = [];
+    if (value.length > fold.longest) {
       const toggle = element('button', {
         type: 'button',
         class: 'small',
         'data-focus-key': `fold-${key}`,
       });
       const showFolded = (all) => {
-        span.textContent = all ? value : `${value.slice(0, 40)} … ${value.slice(-20)}`;
+        span.textContent = all
+          ? value
+          : `${value.slice(0, fold.head)} … ${value.slice(-fold.tail)}`;
+        const whole = say('panel.show_all', { digits: digitCount(value) });
         toggle.textContent = all
           ? say('panel.show_fewer')
-          : say('panel.show_all', { digits: digitCount(value) });
+          : (fold.short ? say('panel.show_all_short') : whole);
+        if (fold.short && !all) toggle.setAttribute('aria-label', whole);
+        else toggle.removeAttribute('aria-label');
         toggle.setAttribute('aria-expanded', String(all));
       };
       toggle.addEventListener('click', () => {
@@ -136,7 +159,7 @@ export class ExplorationView {
         showFolded(all);
       });
       showFolded(this.expanded.has(key));
-      parts.push(' ', toggle);
+      controls.push(toggle);
     } else {
       span.textContent = value;
     }
@@ -148,9 +171,42 @@ export class ExplorationView {
       );
       copy.setAttribute('aria-label', say('panel.copy_label', { row: say(`panel.rows.${key}`) }));
       copy.addEventListener('click', () => this.actions.copy(value));
-      parts.push(' ', copy);
+      controls.push(copy);
     }
-    return parts;
+    return { number: span, controls };
+  }
+
+  // A long number and its controls as the content of a row.
+  longContent(key, value, options) {
+    const { number, controls } = this.longNumber(key, value, options);
+    return [number, ...controls.flatMap((control) => [' ', control])];
+  }
+
+  // The first part's rows: the exact value, and for a typed value the error and the rounding.
+  // Dense, a long number has a line of its own under its label, the controls beside the label.
+  firstRows(json, keys, layout) {
+    if (layout.density === 'roomy') {
+      return this.rows(keys.map((key) =>
+        (key === 'rounding' ? this.wordedRow(json, key, 'rounding') : this.longRow(json, key))));
+    }
+    const list = element('dl', { class: 'first-rows' });
+    const fold = denseFold(layout.width);
+    for (const key of keys) {
+      const value = leaf(json, key);
+      if (value === null) continue;
+      const label = say(`panel.rows.${key}`);
+      if (key === 'rounding') {
+        const [, worded] = this.wordedRow(json, key, 'rounding');
+        list.append(element('dt', {}, label), element('dd', {}, worded));
+        continue;
+      }
+      const { number, controls } = this.longNumber(key, value, { fold });
+      list.append(
+        element('dt', { class: 'long' }, label, ...controls.flatMap((control) => [' ', control])),
+        element('dd', { class: 'long' }, number),
+      );
+    }
+    return list;
   }
 
   // A list of rows: [key, content nodes] pairs, rows without content left out.
@@ -173,7 +229,7 @@ export class ExplorationView {
 
   longRow(json, key) {
     const value = leaf(json, key);
-    return [key, value === null ? null : this.longNumber(key, value)];
+    return [key, value === null ? null : this.longContent(key, value)];
   }
 
   // A row whose value is a key of the catalogue's `section` (a class, a rounding), shown worded.
@@ -182,11 +238,16 @@ export class ExplorationView {
     return [key, value === null ? null : this.quantity(key, value, say(`${section}.${value}`))];
   }
 
-  // The bits as a grid (bit_grid.js): as many to a row as the column holds.
+  // The bits as a grid (bit_grid.js): as many to a row as the column holds; a compact or dense
+  // grid's cells side by side, in rows of whole bytes or of three groups of four (style.css has
+  // the sizes).
   bitsSection(json, format, layout) {
     const cellWords = (value, index, field, { place }) =>
       say(`panel.bit_grid.cell.${field}`, { value, index, place });
     const sizes = layout.coarse ? { cellWidth: 32, gap: 3, byteGap: 12 } : {};
+    const rows = layout.density !== 'roomy'
+      ? denseRows(layout.width, json.binary.length)
+      : { bitsPerRow: bitsPerRowFor(layout.width, sizes), groupBits: 8 };
     const block = createBitGrid(document, {
       binary: json.binary,
       fields: format.fields,
@@ -195,29 +256,28 @@ export class ExplorationView {
         hint: say('panel.bit_grid.hint'),
         cell: cellWords,
       },
-      bitsPerRow: bitsPerRowFor(layout.width, sizes),
+      bitsPerRow: rows.bitsPerRow,
+      groupBits: rows.groupBits,
+      density: layout.density,
       focusPosition: layout.focusPosition,
       onFlip: (position) => this.actions.explore(flippedBits(json.binary, position)),
       id: 'explore-bits',
     });
     block.querySelector('[role="grid"]').dataset.field = 'binary';
-    return [element('h3', {}, say('panel.bits')), block];
+    // The heading in the block, before the hint: dense, both on one line.
+    block.prepend(element('h3', {}, say('panel.bits')));
+    return block;
   }
 
-  // The error, the rounding and the reason for it, right above the number line.
-  roundingParts(json) {
-    const parts = [
-      this.rows([this.longRow(json, 'error'), this.wordedRow(json, 'rounding', 'rounding')]),
-    ];
-    if (json.reason) {
-      const reason = say(`reason.${json.reason.key}`, json.reason);
-      parts.push(element(
-        'p',
-        { class: 'explanation', 'data-reason': json.reason.key },
-        say('panel.explanation', { reason }),
-      ));
-    }
-    return parts;
+  // Why the typed value was stored as it was: [the sentence], or [] where there is no reason.
+  reason(json) {
+    if (!json.reason) return [];
+    const reason = say(`reason.${json.reason.key}`, json.reason);
+    return [element(
+      'p',
+      { class: 'explanation', 'data-reason': json.reason.key },
+      say('panel.explanation', { reason }),
+    )];
   }
 
   // The fields: their sizes, the format's constants and each field's bits.
@@ -385,7 +445,7 @@ export class ExplorationView {
       details.append(
         this.rows(['largest', 'smallest_normal', 'smallest_subnormal'].map((key) => [
           `limits.${key}`,
-          this.longNumber(`limits.${key}`, limits[key], 'data-limit'),
+          this.longContent(`limits.${key}`, limits[key], { attribute: 'data-limit' }),
         ])),
       );
     });

@@ -1,22 +1,32 @@
 // The explorer panel: one value of a binary format laid open beside the session (see
-// exploration_view.js for what it shows). The panel follows the session (each value the dialogue
-// shows or refuses), takes entries of its own, and keeps the address current (address.js) so that
-// a teacher can link to a value. It decides nothing about a value itself: the formats, the fields,
-// the rounding's reason and the refusals all come from the module (explorer_module.js) as keys and
-// numbers, worded from the catalogue.
+// exploration_view.js for what it shows): its first part, then the entry, then the rest. The panel
+// follows the session (each value the dialogue shows or refuses), takes entries of its own, and
+// keeps the address current (address.js) so that a teacher can link to a value. It decides
+// nothing about a value itself: the formats, the fields, the rounding's reason and the refusals
+// all come from the module (explorer_module.js) as keys and numbers, worded from the catalogue.
+//
+// Where the panel is beside the terminal (style.css), its first part must be in view with the
+// terminal, at the top of the window: when it does not fit, it is drawn again more densely. Where
+// the panel is below the terminal, a line under the terminal sums up its value and leads to it
+// (summary.js).
 //
 // The panel element carries, for the browser tests: data-ready (the module is loaded), data-renders
-// (how many times the panel has been drawn or has shown a message) and data-module-ms (the module's
-// time for the last exploration, in milliseconds).
+// (how many times the panel has been drawn or has shown a message), data-density (how densely its
+// first part is laid out) and data-module-ms (the module's time for the last exploration, in
+// milliseconds).
 
 import { longestInput, readAddress, writeAddress } from './address.js';
-import { displayText, isolated } from './display_text.js';
 import { focusBit, focusedBitPosition } from './bit_grid.js';
-import { element } from './dom.js';
+import { displayText, isolated } from './display_text.js';
+import { byId, element } from './dom.js';
 import { ExplorationView } from './exploration_view.js';
 import { ExplorerModule } from './explorer_module.js';
 import { formatNamed, formatOfKind, valueText } from './formats.js';
 import { onLanguageChange, say } from './language.js';
+import { ExplorationSummary } from './summary.js';
+
+// The page's layout with the panel beside the terminal (style.css).
+const besideTerminal = window.matchMedia('(min-width: 1260px)');
 
 // A character that no message holds, standing for an element inside one (see sentence()).
 const slot = '\uE000';
@@ -50,6 +60,11 @@ export class ExplorerPanel {
     this.shown = null; // {format, json, request} of what the panel shows
     this.renders = 0;
     this.coarse = window.matchMedia('(pointer: coarse)');
+    this.summary = new ExplorationSummary({
+      line: byId('explore-summary'),
+      text: byId('explore-summary-text'),
+      button: byId('explore-summary-open'),
+    }, () => this.reveal());
     this.view = new ExplorationView({
       actions: {
         explore: (input) => this.request({ source: 'step', format: this.shown.format.name, input }),
@@ -62,21 +77,23 @@ export class ExplorerPanel {
     this.startExplorer();
     window.addEventListener('hashchange', () => this.whenReady(() => this.followAddress()));
     onLanguageChange(() => this.relabel());
-    this.followWidth();
+    this.followLayout();
   }
 
-  // The bits to a row and the number line are drawn for the result's width: the panel draws them
-  // again when that width changes (a window resized, a phone turned).
-  followWidth() {
-    let width = null;
-    const observer = new ResizeObserver(() => {
-      const now = this.columnWidth();
-      if (now === width) return;
-      const first = width === null;
-      width = now;
+  // The bits to a row and the number line are drawn for the result's width, densely or not for
+  // the window's height: the panel draws them again when either changes (a window resized, a
+  // phone turned).
+  followLayout() {
+    let drawnFor = null;
+    const check = () => {
+      const now = `${this.columnWidth()} ${window.innerHeight}`;
+      if (now === drawnFor) return;
+      const first = drawnFor === null;
+      drawnFor = now;
       if (!first && this.shown) this.draw();
-    });
-    observer.observe(this.root);
+    };
+    new ResizeObserver(check).observe(this.root);
+    window.addEventListener('resize', check);
   }
 
   // The width the result's parts are drawn for, in CSS pixels.
@@ -111,14 +128,20 @@ export class ExplorerPanel {
     });
     this.formatSelect.addEventListener('change', () => this.formatChosen(form));
     this.message = element('p', { id: 'explore-message', role: 'status' });
-    this.result = element('div', { id: 'explore-result' });
-    this.root.replaceChildren(
-      element('h2', { id: 'explorer-heading' }, say('panel.heading')),
+    // The value shown first, where it meets the eye beside the terminal; the entry after it.
+    this.firstSlot = element('div', { class: 'explore-first-slot' });
+    this.restSlot = element('div', { class: 'explore-rest-slot' });
+    this.result = element(
+      'div',
+      { id: 'explore-result' },
+      this.firstSlot,
       form,
       element('p', { id: 'explore-hint', class: 'hint' }, say('panel.entry_hint')),
-      this.message,
-      this.result,
+      this.restSlot,
     );
+    // (The heading takes the focus when the summary's button leads the reader here.)
+    this.heading = element('h2', { id: 'explorer-heading', tabindex: '-1' }, say('panel.heading'));
+    this.root.replaceChildren(this.heading, this.message, this.result);
     this.root.setAttribute('aria-labelledby', 'explorer-heading');
   }
 
@@ -254,8 +277,10 @@ export class ExplorerPanel {
 
   clear(message) {
     this.shown = null;
-    this.result.replaceChildren();
+    this.firstSlot.replaceChildren();
+    this.restSlot.replaceChildren();
     this.say(message);
+    this.summary.showMessage(message);
     this.rendered();
   }
 
@@ -312,26 +337,52 @@ export class ExplorerPanel {
     this.shown = { format, json, request };
     this.say('');
     this.draw();
+    this.summary.show(json, say);
+    // A value of the session: its first part back in view, should the page have been scrolled.
+    const fromSession = request.source === 'session' || request.source === 'refused';
+    if (fromSession && besideTerminal.matches && window.scrollY > 0) window.scrollTo(0, 0);
     this.rendered();
   }
 
-  // Lays out what is shown, the focus kept on the control or the bit that had it.
+  // Lays out what is shown, the focus kept on the control or the bit that had it. Beside the
+  // terminal, the first part must fit the window's height: failing that, it is laid out more
+  // densely, step by step, and at last the rounding's reason goes to the rest.
   draw() {
     const { format, json, request } = this.shown;
     const focused = document.activeElement && document.activeElement.dataset.focusKey;
     const bit = focusedBitPosition(this.result);
-    const layout = {
-      width: this.columnWidth(),
-      coarse: this.coarse.matches,
-      focusPosition: bit,
-    };
-    const source = this.sourceLine(request, json);
-    this.result.replaceChildren(...this.view.render(json, format, source, layout));
+    const base = { width: this.columnWidth(), coarse: this.coarse.matches, focusPosition: bit };
+    const steps = [
+      { density: 'roomy', reasonFirst: true },
+      { density: 'compact', reasonFirst: true },
+      { density: 'dense', reasonFirst: true },
+      { density: 'dense', reasonFirst: false },
+    ];
+    for (const step of steps) {
+      const layout = { ...base, ...step };
+      const [first, rest] = this.view.render(json, format, this.sourceLine(request, json), layout);
+      this.firstSlot.replaceChildren(first);
+      this.restSlot.replaceChildren(rest);
+      this.root.dataset.density = layout.density;
+      if (!besideTerminal.matches || this.firstPartFits()) break;
+    }
     if (bit !== null) focusBit(this.result, bit);
     else if (focused) {
       const again = this.result.querySelector(`[data-focus-key="${focused}"]`);
       if (again) again.focus();
     }
+  }
+
+  // Whether the first part ends within the window's height, the page scrolled to its top.
+  firstPartFits() {
+    const first = this.firstSlot.firstElementChild;
+    return first.getBoundingClientRect().bottom + window.scrollY <= window.innerHeight;
+  }
+
+  // The summary's button: the panel in view, its heading focused.
+  reveal() {
+    this.heading.focus({ preventScroll: true });
+    this.root.scrollIntoView({ block: 'start' });
   }
 
   sessionParams(request) {
