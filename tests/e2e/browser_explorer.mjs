@@ -26,6 +26,7 @@ import {
   launchChromium,
   panelRenders as renders,
   parseArguments,
+  readsAs,
   sessionEnded,
   serve,
   shownText,
@@ -69,6 +70,12 @@ function leaves(json, prefix = '', into = new Map()) {
 const shownFields = (page) =>
   page.$$eval('#explore-result [data-field]', (elements) =>
     elements.map((e) => [e.dataset.field, e.dataset.value ?? e.textContent, e.textContent]));
+
+// The elements of a value that the panel shows (its first part and the rest; the entry between
+// them stays): none beside a message.
+const valueElements = (page) =>
+  page.$$eval('#explore-first, #explore-first *, .explore-rest, .explore-rest *',
+    (elements) => elements.length);
 
 // The quantities shown as words: their keys' section of the catalogue.
 const wordedFields = { class: 'class', rounding: 'rounding' };
@@ -179,7 +186,8 @@ async function followsTheSession(page) {
 const terminalText = (page) => shownText(page, false);
 
 // From the terminal with the keyboard alone: Esc leaves it (the tool receives nothing), Tab
-// reaches the panel's format, arrows choose one, Tab the entry, Enter explores.
+// reaches the panel's bits (one stop for the whole grid), then the first part's controls, then
+// the format; arrows choose one, Tab the entry, Enter explores.
 async function reachedByKeyboard(page) {
   const faults = [];
   await page.click('#new-session');
@@ -190,9 +198,21 @@ async function reachedByKeyboard(page) {
   const left = await page.evaluate(() => document.activeElement.id);
   if (left !== 'new-session') faults.push(`Esc left the terminal for "${left}"`);
   if ((await terminalText(page)) !== before) faults.push('Esc changed the terminal');
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return { id: e.id, role: e.getAttribute('role'), key: e.dataset.focusKey };
+  });
   await page.keyboard.press('Tab');
-  const reached = await page.evaluate(() => document.activeElement.id);
-  if (reached !== 'explore-format') faults.push(`Tab after the terminal reached "${reached}"`);
+  const stops = [await focused()];
+  while (stops.length < 8 && stops.at(-1).id !== 'explore-format') {
+    await page.keyboard.press('Tab');
+    stops.push(await focused());
+  }
+  const names = stops.map((stop) => stop.id || stop.role || stop.key);
+  const cells = stops.filter((stop) => stop.role === 'gridcell').length;
+  if (stops[0].role !== 'gridcell' || cells !== 1 || stops.at(-1).id !== 'explore-format') {
+    faults.push(`Tab after the terminal went through ${names.join(', ')}`);
+  }
   const formats = ['binary16', 'bfloat16', 'binary32', 'binary64', 'binary128'];
   const from = await page.inputValue('#explore-format');
   await page.keyboard.press('ArrowUp');
@@ -278,7 +298,7 @@ async function followsShownAndRefused(page) {
       if (answer.byBoth) {
         const shown = await message(page);
         if (!answer.byBoth.test(shown)) faults.push(`${where}the message says "${shown}"`);
-        const result = await page.$$eval('#explore-result *', (elements) => elements.length);
+        const result = await valueElements(page);
         if (result !== 0) faults.push(`${where}${result} elements shown beside the message`);
         continue;
       }
@@ -301,16 +321,31 @@ async function followsShownAndRefused(page) {
   return faults;
 }
 
-// Bits toggled, with the mouse and with Tab and Space: each toggle flips exactly that bit.
+// Bits flipped with the mouse and with the keyboard: the grid is one stop of Tab (the bit focused
+// last), the arrows, Home and End move in it, Space or Enter flips; each flip flips exactly that
+// bit, the panel follows, and the focus stays on the bit. `bit` counts from the least significant
+// bit (data-bit), or is a function of the grid's bits to a row.
 const toggles = [
   { how: 'click', bit: 31 },
   { how: 'click', bit: 23 },
   { how: 'click', bit: 0 },
-  // From the entry, Tab reaches the Explore button, then the first bit.
-  { how: 'keys', from: '#explore-input', keys: ['Tab', 'Tab'], bit: 31 },
-  { how: 'keys', keys: ['Tab'], bit: 30 },
-  { how: 'keys', keys: ['ArrowRight', 'ArrowRight'], bit: 28 },
+  { how: 'keys', from: '#explorer-heading', keys: ['Tab'], bit: 0, flip: 'Space' },
+  { how: 'keys', keys: ['Control+Home'], bit: 31, flip: 'Enter' },
+  { how: 'keys', keys: ['ArrowRight', 'ArrowRight'], bit: 29, flip: 'Space' },
+  { how: 'keys', keys: ['ArrowLeft'], bit: 30, flip: 'Space' },
+  { how: 'keys', keys: ['ArrowDown'], bit: (perRow) => 30 - perRow, flip: 'Space' },
 ];
+
+const focusedBit = (page) => page.evaluate(() => {
+  const e = document.activeElement;
+  const style = getComputedStyle(e);
+  return {
+    bit: e.dataset.bit,
+    role: e.getAttribute('role'),
+    outline: style.outlineStyle,
+    width: style.outlineWidth,
+  };
+});
 
 async function togglesBits(page) {
   const faults = [];
@@ -319,33 +354,82 @@ async function togglesBits(page) {
   let bits = BigInt(reference(format, '1').hex);
   for (const toggle of toggles) {
     const before = await renders(page);
+    const perRow = Number(await page.getAttribute('.bit-grid', 'data-bits-per-row'));
+    const bit = typeof toggle.bit === 'function' ? toggle.bit(perRow) : toggle.bit;
+    const where = `bit ${bit} (${toggle.how} ${toggle.keys || ''}): `;
     if (toggle.how === 'click') {
-      await page.click(`[data-bit="${toggle.bit}"]`);
+      await page.click(`[data-bit="${bit}"]`);
     } else {
       if (toggle.from) await page.focus(toggle.from);
       for (const key of toggle.keys) await page.keyboard.press(key);
-      const focused = await page.evaluate(() => document.activeElement.dataset.bit);
-      if (focused !== String(toggle.bit)) faults.push(`focus on bit ${focused}, not ${toggle.bit}`);
-      await page.keyboard.press('Space');
+      const focus = await focusedBit(page);
+      if (focus.bit !== String(bit)) faults.push(`${where}the keys reached bit ${focus.bit}`);
+      await page.keyboard.press(toggle.flip);
     }
     await waitForRender(page, before);
-    bits ^= 1n << BigInt(toggle.bit);
+    bits ^= 1n << BigInt(bit);
     const hex = `0x${bits.toString(16).padStart(8, '0')}`;
-    const where = `bit ${toggle.bit} (${toggle.how}): `;
     faults.push(...(await compareWithReference(page, reference(format, hex), where)));
     await expectAddress(page, format, 'bits', hex, faults);
-    // The toggled bit keeps the focus, with an outline to show it.
-    const focus = await page.evaluate(() => {
-      const e = document.activeElement;
-      const style = getComputedStyle(e);
-      return { bit: e.dataset.bit, outline: style.outlineStyle, width: style.outlineWidth };
-    });
-    if (toggle.how === 'keys' && focus.bit !== String(toggle.bit)) {
-      faults.push(`${where}the focus moved to ${focus.bit}`);
-    }
+    // The flipped bit keeps the focus, with an outline to show it.
+    const focus = await focusedBit(page);
+    if (focus.bit !== String(bit)) faults.push(`${where}the focus moved to ${focus.bit}`);
     if (toggle.how === 'keys' && (focus.outline === 'none' || focus.width === '0px')) {
       faults.push(`${where}the focused bit shows no outline`);
     }
+  }
+  // One stop of Tab: Tab leaves the grid, Shift+Tab comes back to the bit focused last.
+  const last = await focusedBit(page);
+  await page.keyboard.press('Tab');
+  const after = await focusedBit(page);
+  if (after.role === 'gridcell') faults.push(`Tab went on from bit ${last.bit} to ${after.bit}`);
+  await page.keyboard.press('Shift+Tab');
+  const back = await focusedBit(page);
+  if (back.bit !== last.bit) faults.push(`Shift+Tab came back to bit ${back.bit}, not ${last.bit}`);
+  return faults;
+}
+
+// Each bit of the grid named for a reader as it shows: its value, its number (from the least
+// significant bit) and its field, with its place in the field; the grid named, its hint in view.
+const namedGrids = [
+  { format: 'binary32', input: '-1.5' },
+  { format: 'binary128', input: '0x00000000000000000000000000000001' },
+];
+
+async function namesEachBit(page) {
+  const faults = [];
+  for (const { format, input } of namedGrids) {
+    await enter(page, format, input);
+    const json = reference(format, input);
+    const fields = [['S', json.S], ['Exp', json.Exp], ['T', json.T]];
+    const wanted = [];
+    for (const [field, bits] of fields) {
+      for (let place = bits.length - 1; place >= 0; --place) {
+        const value = bits[bits.length - 1 - place];
+        const index = json.binary.length - 1 - wanted.length;
+        wanted.push({ text: value, name: english.say(`panel.bit_grid.cell.${field}`,
+          { value, index, place }) });
+      }
+    }
+    const grid = await page.$eval('[role="grid"]', (element) => ({
+      name: element.getAttribute('aria-label'),
+      hint: (document.getElementById(element.getAttribute('aria-describedby')) || {}).textContent,
+      cells: [...element.querySelectorAll('[role="gridcell"]')].map((cell) => ({
+        text: cell.textContent,
+        name: cell.getAttribute('aria-label'),
+      })),
+    }));
+    const where = `${format} ${input}: `;
+    if (grid.name !== english.say('panel.bit_grid.name')) faults.push(`${where}"${grid.name}"`);
+    if (grid.hint !== english.say('panel.bit_grid.hint')) faults.push(`${where}"${grid.hint}"`);
+    if (grid.cells.length !== wanted.length) faults.push(`${where}${grid.cells.length} cells`);
+    grid.cells.forEach((cell, position) => {
+      const want = wanted[position];
+      if (want && (cell.text !== want.text || cell.name !== want.name)) {
+        faults.push(`${where}bit at ${position} shows ${cell.text}, named "${cell.name}"; ` +
+          `expected ${want.text}, "${want.name}"`);
+      }
+    });
   }
   return faults;
 }
@@ -553,7 +637,7 @@ async function checkRefused(page, what, expected, faults) {
   if (bidiControls.test(shown)) faults.push(`${what}: a bidirectional control in "${shown}"`);
   const opened = (shown.match(/\u2068/g) || []).length;
   if (opened !== (shown.match(/\u2069/g) || []).length) faults.push(`${what}: an open isolate`);
-  const result = await page.$$eval('#explore-result *', (elements) => elements.length);
+  const result = await valueElements(page);
   if (result !== 0) faults.push(`${what}: ${result} elements shown beside the message`);
   const made = await injected(page);
   if (made.hostile !== undefined || made.elements !== 0) {
@@ -591,22 +675,180 @@ async function refusesHostileInput(context, address) {
   return faults;
 }
 
-// The number line of a rounded value: both neighbours, the midpoint and the typed value, apart
-// from each other (the typed value sits on the midpoint in a tie), on the side of the midpoint
-// that the rounding says, the chosen neighbour marked; the rounding explained.
+// The number line of a rounded value: its two candidates, their midpoint and the typed value (a
+// marker of its own), each labelled with its value; the candidate stored filled and labelled
+// "stored", not told by colour alone; the ulp drawn from one candidate to the other; the points in
+// order, apart, the typed value on the side of the midpoint that the rounding says (on it in a
+// tie). A value stored exactly: between its neighbours, the gaps drawn. Whatever the value, the
+// picture says it is to scale exactly when every point is where its value puts it (`scale`: what
+// it must say for 0.1 and for a value a hair from its upper candidate); the rounding explained.
 const roundings = [
-  { format: 'binary64', input: '0.1' },
+  { format: 'binary64', input: '0.1', scale: true },
+  { format: 'binary32', input: '0.1', scale: true },
+  { format: 'binary128', input: '0.1', scale: true },
   { format: 'binary32', input: '-0.1' },
   { format: 'binary16', input: '2049' }, // a tie, to the even 2048
   { format: 'binary16', input: '2051' }, // a tie, to the even 2052
   { format: 'binary16', input: '65520' }, // overflow
   { format: 'binary32', input: '1e-50' }, // underflow, right beside zero
-  { format: 'binary64', input: '0.1000000000000000055511151231257827' }, // beside the upper one
+  { format: 'binary64', input: '0.1000000000000000055511151231257827', scale: false },
   { format: 'binary128', input: '1e4933' }, // overflow, far past the format
   { format: 'binary16', input: '-65520' }, // overflow below zero, a tie
   { format: 'binary32', input: '-1e39' }, // overflow below zero, past the format
   { format: 'binary64', input: '0.5', exact: true },
+  { format: 'binary32', input: '0x7f7fffff', exact: true }, // its next up is the infinity
 ];
+
+// Where `value` lies from `low` (0) to `high` (1): decimal numerals, to a trillionth.
+function proportionOf(low, value, high) {
+  const parts = [low, value, high].map((numeral) => {
+    const [whole, fraction = ''] = numeral.replace(/^[-+]/, '').split('.');
+    return { negative: numeral.startsWith('-'), whole, fraction };
+  });
+  const scale = Math.max(...parts.map((part) => part.fraction.length));
+  const [l, v, h] = parts.map((part) =>
+    (part.negative ? -1n : 1n) * BigInt(part.whole + part.fraction.padEnd(scale, '0')));
+  return Number(((v - l) * 10n ** 12n) / (h - l)) / 1e12;
+}
+
+// The number line as drawn: its points (x, mark, filled, label lines), its dimensions, its flag.
+const drawnLine = (page) =>
+  page.$eval('.number-line-picture', (svg) => ({
+    toScale: svg.dataset.toScale,
+    description: svg.getAttribute('aria-label'),
+    caption: svg.closest('figure').querySelector('figcaption').textContent,
+    points: Object.fromEntries([...svg.querySelectorAll('[data-point]')].map((group) => [
+      group.dataset.point,
+      {
+        x: Number(group.dataset.x),
+        mark: group.classList.contains('mark-dot') ? 'dot'
+          : ['tick', 'marker', 'infinity'].find((mark) => group.classList.contains(`mark-${mark}`)),
+        filled: group.classList.contains('filled'),
+        lines: [...group.querySelectorAll('tspan')].map((line) => line.textContent),
+      },
+    ])),
+    dimensions: Object.fromEntries([...svg.querySelectorAll('[data-dimension]')].map((group) => {
+      const line = group.querySelector('.dimension-line');
+      return [group.dataset.dimension, {
+        x1: Number(line.getAttribute('x1')),
+        x2: Number(line.getAttribute('x2')),
+        text: group.querySelector('text').textContent,
+      }];
+    })),
+  }));
+
+// The faults of a line's flag: to scale exactly when each point of a value is where its value
+// puts it between the two `ends` (data-x has one decimal).
+function scaleFaults(line, ends, places, where) {
+  const [start, end] = ends.map((key) => line.points[key]);
+  const misplaced = Object.entries(places).filter(([key, at]) =>
+    Math.abs(line.points[key].x - (start.x + at * (end.x - start.x))) > 0.1).map(([key]) => key);
+  const toScale = String(misplaced.length === 0);
+  if (line.toScale !== toScale) {
+    return [`${where}flagged to scale ${line.toScale}, with ${misplaced} off their places`];
+  }
+  const caption = line.toScale === 'true'
+    ? english.say('panel.line.to_scale')
+    : english.say('panel.line.not_to_scale', { why: '' }).replace(/\.$/, '');
+  return line.caption.startsWith(caption) ? [] : [`${where}the caption says "${line.caption}"`];
+}
+
+// The value a label gives, without its words ("stored", "midpoint", "typed ...").
+const labelValue = (lines, word) => lines.filter((line) => line !== word).join('');
+
+function roundingLineFaults(line, json, where) {
+  const faults = [];
+  const { below, above, midpoint, tie, chosen } = json.candidates;
+  const { points } = line;
+  const marks = { below: 'dot', above: 'dot', midpoint: 'tick', typed: 'marker' };
+  for (const [key, mark] of Object.entries(marks)) {
+    if (!points[key] || points[key].mark !== mark) {
+      faults.push(`${where}${key} drawn as ${points[key] && points[key].mark}`);
+      return faults;
+    }
+  }
+  const stored = json.rounding === 'overflow'
+    ? english.say('panel.line.stored_infinity', { infinity: json.sign ? '-inf' : 'inf' })
+    : english.say('panel.line.stored');
+  const other = chosen === 'above' ? 'below' : 'above';
+  if (!points[chosen].filled || !points[chosen].lines.includes(stored)) {
+    faults.push(`${where}the stored candidate is not filled and labelled: ${points[chosen].lines}`);
+  }
+  if (points[other].filled || points[other].lines.includes(stored)) {
+    faults.push(`${where}the other candidate is marked stored too`);
+  }
+  const values = { below: below.exact, above: above.exact };
+  for (const key of ['below', 'above']) {
+    const text = labelValue(points[key].lines, stored);
+    const past = json.candidates[key].hex === null; // 2^(Emax + 1), past the finite values
+    if (past ? !/^-?2\^\d+$/.test(text) : !readsAs(text, values[key])) {
+      faults.push(`${where}${key} labelled "${text}", its value ${values[key].slice(0, 40)}`);
+    }
+  }
+  const middle = labelValue(points.midpoint.lines, english.say('panel.line.midpoint'));
+  if (!readsAs(middle, midpoint)) faults.push(`${where}the midpoint labelled "${middle}"`);
+  const typedLabel = points.typed.lines.join('');
+  const typedText = english.say('panel.line.typed', { text: json.text });
+  const typedValue = typedLabel.replace(english.say('panel.line.typed', { text: '' }), '');
+  if (typedLabel !== typedText && !readsAs(typedValue, json.typed_exact)) {
+    faults.push(`${where}the typed value labelled "${typedLabel}"`);
+  }
+  const ulp = line.dimensions.ulp;
+  if (!ulp || ulp.x1 !== points.below.x || ulp.x2 !== points.above.x ||
+      !/^1 ulp = 2\^-?\d+ = /.test(ulp.text)) {
+    faults.push(`${where}the ulp drawn as ${JSON.stringify(ulp)}`);
+  }
+  if (tie !== (points.typed.x === points.midpoint.x)) {
+    faults.push(`${where}typed at ${points.typed.x}, midpoint at ${points.midpoint.x}`);
+  }
+  if (!tie && (points.typed.x > points.midpoint.x) !== (chosen === 'above')) {
+    faults.push(`${where}the typed value is drawn on the wrong side of the midpoint`);
+  }
+  const xs = ['below', 'midpoint', 'above', ...(tie ? [] : ['typed'])].map((key) => points[key].x);
+  xs.sort((a, b) => a - b);
+  for (let i = 1; i < xs.length; ++i) {
+    if (xs[i] - xs[i - 1] < 13.9) faults.push(`${where}points ${xs} closer than 14 units`);
+  }
+  const at = (numeral) => proportionOf(below.exact, numeral, above.exact);
+  faults.push(...scaleFaults(line, ['below', 'above'], {
+    midpoint: at(midpoint),
+    typed: at(json.typed_exact),
+  }, where));
+  return faults;
+}
+
+function neighbourLineFaults(line, json, where) {
+  const faults = [];
+  const { points } = line;
+  for (const key of ['next_down', 'value', 'next_up']) {
+    if (!points[key]) return [`${where}points ${Object.keys(points)}`];
+  }
+  if (!points.value.filled) faults.push(`${where}the value is not filled`);
+  const word = english.say(points.typed ? 'panel.line.stored' : 'panel.line.value');
+  if (!readsAs(labelValue(points.value.lines, word), json.exact)) {
+    faults.push(`${where}the value labelled ${points.value.lines}`);
+  }
+  const finite = ['next_down', 'next_up'].filter((key) => json[key].exact !== null);
+  for (const key of finite) {
+    if (!readsAs(points[key].lines.join(''), json[key].exact)) {
+      faults.push(`${where}${key} labelled ${points[key].lines}`);
+    }
+  }
+  for (const key of ['next_down', 'next_up'].filter((k) => !finite.includes(k))) {
+    if (points[key].mark !== 'infinity') faults.push(`${where}the infinite ${key} is a dot`);
+  }
+  const gaps = finite.map((key) => (key === 'next_down' ? 'gap_down' : 'gap_up'));
+  if (Object.keys(line.dimensions).sort().join() !== gaps.sort().join()) {
+    faults.push(`${where}the gaps drawn are ${Object.keys(line.dimensions)}`);
+  }
+  if (finite.length === 2) {
+    const at = proportionOf(json.next_down.exact, json.exact, json.next_up.exact);
+    faults.push(...scaleFaults(line, ['next_down', 'next_up'], { value: at }, where));
+  } else if (line.toScale !== 'false') {
+    faults.push(`${where}an infinite neighbour past a break, and the line is flagged to scale`);
+  }
+  return faults;
+}
 
 async function drawsTheNumberLine(page) {
   const faults = [];
@@ -616,36 +858,13 @@ async function drawsTheNumberLine(page) {
     const where = `${rounded.format} ${rounded.input}: `;
     // (The rounding's reason in words is among the comparisons.)
     faults.push(...(await compareWithReference(page, json, where)));
-    const points = await page.$$eval('.number-line [data-point]', (groups) =>
-      Object.fromEntries(groups.map((g) => [g.dataset.point, {
-        x: Number(g.dataset.x),
-        chosen: g.classList.contains('chosen'),
-      }])));
-    if (rounded.exact) {
-      if (!points.value || !points.next_down || !points.next_up) {
-        faults.push(`${where}points ${Object.keys(points)}`);
-      }
-      continue;
-    }
-    const { below, midpoint, above, typed } = points;
-    if (!below || !midpoint || !above || !typed) {
-      faults.push(`${where}points ${Object.keys(points)}`);
-      continue;
-    }
-    const tie = json.candidates.tie;
-    const chosen = json.candidates.chosen;
-    if (!points[chosen].chosen || points[chosen === 'above' ? 'below' : 'above'].chosen) {
-      faults.push(`${where}the chosen neighbour is not the one marked`);
-    }
-    if (tie !== (typed.x === midpoint.x)) {
-      faults.push(`${where}typed at ${typed.x}, midpoint at ${midpoint.x}`);
-    }
-    if (!tie && (typed.x > midpoint.x) !== (chosen === 'above')) {
-      faults.push(`${where}the typed value is drawn on the wrong side of the midpoint`);
-    }
-    const xs = [below.x, midpoint.x, above.x, ...(tie ? [] : [typed.x])].sort((a, b) => a - b);
-    for (let i = 1; i < xs.length; ++i) {
-      if (xs[i] - xs[i - 1] < 20) faults.push(`${where}points ${xs} closer than 20 units`);
+    const line = await drawnLine(page);
+    if (!line.description) faults.push(`${where}the picture has no description`);
+    faults.push(...(rounded.exact
+      ? neighbourLineFaults(line, json, where)
+      : roundingLineFaults(line, json, where)));
+    if (rounded.scale !== undefined && line.toScale !== String(rounded.scale)) {
+      faults.push(`${where}flagged to scale ${line.toScale}, not ${rounded.scale}`);
     }
   }
   return faults;
@@ -662,15 +881,17 @@ async function foldsAndCopiesLongValues(page) {
   const folded = await exact.textContent();
   if (folded.length >= json.exact.length) faults.push('the exact value is not folded');
   const digits = json.exact.replace(/[^0-9]/g, '').length;
-  const toggle = page.locator('dd', { has: exact }).locator('button[aria-expanded]');
-  const label = await toggle.textContent();
-  if (label !== english.say('panel.show_all', { digits })) {
-    faults.push(`the fold control says "${label}"`);
+  // (Its words, or in a dense first part "Show all" with the whole words as its name.)
+  const toggle = page.locator('[data-focus-key="fold-exact"]');
+  const label = (await toggle.getAttribute('aria-label')) ?? (await toggle.textContent());
+  if (label !== english.say('panel.show_all', { digits }) ||
+      !label.startsWith(await toggle.textContent())) {
+    faults.push(`the fold control says "${await toggle.textContent()}", named "${label}"`);
   }
   await toggle.click();
   if ((await exact.textContent()) !== json.exact) faults.push('"show all" shows part of the value');
   if ((await toggle.getAttribute('aria-expanded')) !== 'true') faults.push('not aria-expanded');
-  await page.locator('dd', { has: exact }).locator('button', { hasText: 'Copy' }).click();
+  await page.locator('[data-focus-key="copy-exact"]').click();
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   if (copied !== json.exact) faults.push(`copied ${copied.length} characters, not the exact value`);
   return faults;
@@ -851,6 +1072,7 @@ async function main() {
         () => followsShownAndRefused(page)],
       ['the panel reached from the terminal and used by keyboard', () => reachedByKeyboard(page)],
       ['bits toggled by mouse and by keyboard', () => togglesBits(page)],
+      ['each bit named by its value, its number and its field', () => namesEachBit(page)],
       ['next up and next down', () => stepsToNeighbours(page)],
       ['the number line and the rounding explained', () => drawsTheNumberLine(page)],
       ['long values folded, shown whole and copied', () => foldsAndCopiesLongValues(page)],

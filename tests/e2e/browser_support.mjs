@@ -122,6 +122,33 @@ export async function shownText(page, joinWrapped = true) {
   }, joinWrapped);
 }
 
+// A numeral's significant digits (no zeros at either end) and the power of ten of its first.
+function significant(numeral) {
+  const [whole, fraction = ''] = numeral.replace(/^[-+]/, '').split('.');
+  const all = whole + fraction;
+  const digits = all.replace(/^0+/, '');
+  return {
+    negative: numeral.startsWith('-'),
+    digits: digits.replace(/0+$/, ''),
+    power: whole.length - 1 - (all.length - digits.length),
+  };
+}
+
+// Whether a label ("0.100000000000000005…", "1.40129846…e-45", "3") reads as the exact numeral
+// `exact`: its digits are the exact value's first significant digits, at their place, and all of
+// them where no "…" says that some were left off.
+export function readsAs(label, exact) {
+  const [mantissa, exponent] = label.replace('…', '').split('e');
+  const shown = significant(mantissa);
+  shown.power += Number(exponent || 0);
+  const value = significant(exact);
+  if (shown.negative !== value.negative) return false;
+  if (shown.digits === '' || value.digits === '') return shown.digits === value.digits;
+  if (shown.power !== value.power) return false;
+  if (!label.includes('…')) return shown.digits === value.digits;
+  return value.digits.length > shown.digits.length && value.digits.startsWith(shown.digits);
+}
+
 export const engines = ['chromium', 'firefox', 'webkit'];
 
 // The keys the sessions press, by name: playwright's and puppeteer's names, and WebDriver's codes.
