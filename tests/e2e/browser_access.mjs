@@ -6,6 +6,13 @@
 // - No line of the dialogue wraps and the page never scrolls sideways, on a wide screen, a phone
 //   held either way and a tablet; the explorer panel stacks below the terminal where both do not
 //   fit side by side.
+// - The explorer in plain sight: on laptops (1280x720 to 1920x1080) the panel's first part beside
+//   the terminal, in the window, for values of the three kinds, the prompt in view, the
+//   terminal's columns whole; on a phone and a tablet the line under the terminal that sums up
+//   each value and leads to the panel; both languages. At 1366x768, a kind-8 session's 0.1: the
+//   stored value, the error and the number line with its values labelled, without scrolling.
+// - The bits and the page's other controls are targets of 24 by 24 CSS pixels, or 24 pixels
+//   apart, on a laptop and on a phone.
 // - A golden binary128 session typed through the answer field on a phone (turned to landscape and
 //   back on the way) and a tablet, its terminal text and report compared with the golden files.
 // - Answers composed as an on-screen keyboard sends them (keydown 229, composition, the committed
@@ -16,7 +23,7 @@
 //   through playwright's ARIA snapshots; a whole session, its download and a new one with the
 //   keyboard alone, the focus visible.
 // - axe-core finds no violation of the WCAG 2.1 A and AA rules before, during and after a
-//   session, on a wide screen (English) and a phone (Romanian).
+//   session, on a wide screen and a tablet (English), a laptop and a phone (Romanian).
 // - The page's texts follow the browser's language and the switch, which is remembered; the
 //   dialogue and the report stay the tool's.
 // Needs web/node_modules (playwright-core, axe-core) and Chromium at /usr/bin/chromium.
@@ -30,6 +37,7 @@ import {
   launchChromium,
   panelRenders,
   parseArguments,
+  readsAs,
   serve,
   sessionEnded,
   shownText,
@@ -60,7 +68,13 @@ const screens = {
   phone: { viewport: { width: 412, height: 915 }, touch: true },
   landscape: { viewport: { width: 915, height: 412 }, touch: true },
   tablet: { viewport: { width: 810, height: 1080 }, touch: true },
+  laptop1280: { viewport: { width: 1280, height: 720 }, touch: false },
+  laptop1366: { viewport: { width: 1366, height: 768 }, touch: false },
+  laptop1536: { viewport: { width: 1536, height: 864 }, touch: false },
+  laptop1920: { viewport: { width: 1920, height: 1080 }, touch: false },
 };
+// From this width up the panel is beside the terminal (web/style.css), below it under it.
+const besideFrom = 1260;
 
 let browser = null;
 let address = null;
@@ -98,6 +112,7 @@ async function layoutFaults(page, where) {
     const linesGoOn = scroller.scrollLeft + scroller.clientWidth < scroller.scrollWidth - 1;
     const panel = document.getElementById('explorer').getBoundingClientRect();
     return {
+      panelLeft: panel.left,
       wrapped,
       cols: terminal.cols,
       font: terminal.options.fontSize,
@@ -121,8 +136,11 @@ async function layoutFaults(page, where) {
     faults.push(`the terminal spans ${seen.boxLeft} to ${seen.boxRight}px`);
   }
   if (!seen.edgeShown) faults.push('the right edge does not show whether lines go on past it');
-  if (seen.screenWidth < 1640 && seen.panelTop < seen.boxBottom) {
+  if (seen.screenWidth < besideFrom && seen.panelTop < seen.boxBottom) {
     faults.push('the explorer panel is beside the terminal, not below');
+  }
+  if (seen.screenWidth >= besideFrom && seen.panelLeft < seen.boxRight) {
+    faults.push('the explorer panel is below the terminal, not beside');
   }
   return faults.map((fault) => `${where}: ${fault}`);
 }
@@ -293,6 +311,274 @@ async function keyboardKeepsPromptInView() {
   return faults;
 }
 
+// --- The explorer in plain sight ---
+
+// The sessions typed on each laptop: values of the three kinds (a binary128 value's 128 bits the
+// most to fit), each followed by "y" for the next; on a phone and a tablet the kind-8 one.
+const sightSessions = [
+  { kind: 4, values: ['0.1', '-2.5e-3'] },
+  { kind: 8, values: ['0.1', '1e-310'] },
+  { kind: 16, values: ['0.1', '2.5e-3', '1e4932'] },
+];
+const laptops = ['laptop1280', 'laptop1366', 'laptop1536', 'laptop1920'];
+const locales = ['en-US', 'ro-RO'];
+
+// Answers as the screen takes them: in the terminal, or in the answer field on a touch screen.
+async function sendAnswer(page, screen, text) {
+  await waitingFor(page, 'line');
+  if (screens[screen].touch) {
+    await page.fill('#answer', text);
+    await page.tap('#send');
+  } else {
+    await page.keyboard.type(text);
+    await page.keyboard.press('Enter');
+  }
+}
+
+// Where the first part, its number line's labels, the terminal and the prompt's row are in the
+// window; the terminal's columns; whether the page is scrolled; the summary line.
+const sight = (page) =>
+  page.evaluate(() => {
+    const box = (element) => {
+      const { left, top, right, bottom } = element.getBoundingClientRect();
+      return { left, top, right, bottom };
+    };
+    const terminal = window.reprTerminal;
+    const buffer = terminal.buffer.active;
+    const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+    const scroller = document.getElementById('terminal');
+    let wrapped = 0;
+    for (let row = 0; row < buffer.length; ++row) if (buffer.getLine(row).isWrapped) ++wrapped;
+    const first = document.getElementById('explore-first');
+    const labels = first ? [...first.querySelectorAll('.number-line-picture text')] : [];
+    const summary = document.getElementById('explore-summary');
+    return {
+      first: first && box(first),
+      labels: labels.map((label) => ({ key: label.dataset.label, ...box(label) })),
+      terminal: box(scroller),
+      rowHeight: screen.height / terminal.rows,
+      promptTop: screen.top + (buffer.cursorY * screen.height) / terminal.rows,
+      prompt: buffer.getLine(buffer.baseY + buffer.cursorY).translateToString(true).trim(),
+      width: window.innerWidth,
+      height: window.innerHeight,
+      scrolled: window.scrollX !== 0 || window.scrollY !== 0,
+      pageWidth: document.documentElement.scrollWidth,
+      cols: terminal.cols,
+      wrapped,
+      sideways: scroller.scrollWidth > scroller.clientWidth,
+      summary: !summary.hidden && getComputedStyle(summary).display !== 'none',
+      summaryText: document.getElementById('explore-summary-text').textContent,
+    };
+  });
+
+const inView = (box, seen) =>
+  box.left >= 0 && box.top >= 0 && box.right <= seen.width && box.bottom <= seen.height;
+const overlap = (a, b) =>
+  a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// A laptop's window as a value was just shown: the first part beside the terminal, in view with
+// its number line's labels; the prompt's row in view; the page unscrolled and no wider than the
+// window; the terminal's 128 columns unwrapped, not scrolled sideways; no summary line.
+function besideFaults(seen, where) {
+  if (!seen.first) return [`${where}: no first part`];
+  const faults = [];
+  if (!inView(seen.first, seen)) {
+    faults.push(`${where}: the first part at ${JSON.stringify(seen.first)} in ` +
+      `${seen.width}x${seen.height}`);
+  }
+  if (overlap(seen.first, seen.terminal)) faults.push(`${where}: the first part over the terminal`);
+  const hidden = seen.labels.filter((label) => !inView(label, seen)).map((label) => label.key);
+  if (seen.labels.length < 3 || hidden.length > 0) {
+    faults.push(`${where}: ${seen.labels.length} labels on the number line, out of view ${hidden}`);
+  }
+  const rowBottom = seen.promptTop + seen.rowHeight;
+  if (seen.promptTop < Math.max(0, seen.terminal.top) ||
+      rowBottom > Math.min(seen.height, seen.terminal.bottom)) {
+    faults.push(`${where}: the prompt's row at ${seen.promptTop}px, out of view`);
+  }
+  if (seen.prompt !== 'Alt "x" (Y,y,/char):') faults.push(`${where}: the prompt "${seen.prompt}"`);
+  if (seen.scrolled) faults.push(`${where}: the page is scrolled`);
+  if (seen.pageWidth > seen.width) faults.push(`${where}: the page is ${seen.pageWidth}px wide`);
+  if (seen.cols < minColumns || seen.wrapped > 0) {
+    faults.push(`${where}: ${seen.cols} columns, ${seen.wrapped} rows wrapped`);
+  }
+  if (seen.sideways) faults.push(`${where}: the terminal scrolls sideways`);
+  if (seen.summary) faults.push(`${where}: the summary line shows beside the panel`);
+  return faults;
+}
+
+// A phone's or a tablet's: the summary line under the terminal, naming the value just typed
+// (isolated), other than the line before it.
+function summaryFaults(seen, typedText, before, where) {
+  const faults = [];
+  if (!seen.summary) return [`${where}: no summary line`];
+  if (!seen.summaryText.includes(`\u2068${typedText}\u2069`) || seen.summaryText === before) {
+    faults.push(`${where}: the summary line says "${seen.summaryText}"`);
+  }
+  if (!(seen.first && seen.first.top > seen.terminal.bottom)) {
+    faults.push(`${where}: the panel is not under the terminal`);
+  }
+  if (seen.pageWidth > seen.width) faults.push(`${where}: the page is ${seen.pageWidth}px wide`);
+  return faults;
+}
+
+// The summary's button takes the reader and the focus to the panel's heading.
+async function summaryLeadsToPanel(page, where) {
+  await page.click('#explore-summary-open');
+  const reached = await page.evaluate(() => {
+    const heading = document.getElementById('explorer-heading').getBoundingClientRect();
+    return { id: document.activeElement.id, top: heading.top, height: window.innerHeight };
+  });
+  const faults = [];
+  if (reached.id !== 'explorer-heading') faults.push(`${where}: the focus on "${reached.id}"`);
+  if (reached.top < 0 || reached.top >= reached.height) {
+    faults.push(`${where}: the panel's heading at ${reached.top}px, out of view`);
+  }
+  return faults;
+}
+
+async function explorerInSight() {
+  const faults = [];
+  for (const locale of locales) {
+    for (const screen of [...laptops, 'phone', 'tablet']) {
+      const page = await openPage(screen, { locale });
+      const narrow = screens[screen].viewport.width < besideFrom;
+      const sessions = narrow
+        ? sightSessions.filter((session) => session.kind === 8)
+        : sightSessions;
+      let summary = '';
+      for (const [index, { kind, values }] of sessions.entries()) {
+        if (index > 0) await page.click('#new-session');
+        else if (!screens[screen].touch) await page.click('#terminal');
+        await sendAnswer(page, screen, String(kind));
+        await sendAnswer(page, screen, '');
+        for (const value of values) {
+          const before = await panelRenders(page);
+          await sendAnswer(page, screen, value);
+          await waitForRender(page, before);
+          await waitingFor(page, 'line');
+          const where = `${screen} (${locale}), kind ${kind}, ${value}`;
+          const seen = await sight(page);
+          faults.push(...(narrow ? summaryFaults(seen, value, summary, where)
+            : besideFaults(seen, where)));
+          summary = seen.summaryText;
+          await sendAnswer(page, screen, 'y');
+        }
+      }
+      if (narrow) faults.push(...(await summaryLeadsToPanel(page, `${screen} (${locale})`)));
+      await page.context().close();
+    }
+  }
+  return faults;
+}
+
+// The scenario of record: at 1366x768 a student types 0.1 into a kind-8 session and sees, without
+// scrolling, the stored value, the error and the number line with its values labelled (binary64's
+// 0.1: its exact value, its error, its candidates and their midpoint).
+const tenth = {
+  exact: '0.1000000000000000055511151231257827021181583404541015625',
+  error: '0.0000000000000000055511151231257827021181583404541015625',
+  below: '0.09999999999999999167332731531132594682276248931884765625',
+  midpoint: '0.099999999999999998612221219218554324470460414886474609375',
+  above: '0.1000000000000000055511151231257827021181583404541015625',
+};
+
+async function scenarioOfRecord() {
+  const faults = [];
+  for (const locale of locales) {
+    const where = `1366x768 (${locale})`;
+    const page = await openPage('laptop1366', { locale });
+    await page.click('#terminal');
+    const before = await panelRenders(page);
+    await typeAnswers(page, ['8', '', '0.1']);
+    await waitForRender(page, before);
+    await waitingFor(page, 'line');
+    const seen = await page.evaluate(() => {
+      const box = (element) => {
+        const { left, top, right, bottom } = element.getBoundingClientRect();
+        return { left, top, right, bottom };
+      };
+      const quantity = (key) => {
+        const element = document.querySelector(`#explore-first [data-field="${key}"]`);
+        return element && { value: element.dataset.value, ...box(element) };
+      };
+      const points = document.querySelectorAll('#explore-first .number-line-picture [data-point]');
+      return {
+        exact: quantity('exact'),
+        error: quantity('error'),
+        labels: Object.fromEntries([...points].map((point) => [point.dataset.point, {
+          lines: [...point.querySelectorAll('tspan')].map((line) => line.textContent),
+          ...box(point.querySelector('text')),
+        }])),
+        width: window.innerWidth,
+        height: window.innerHeight,
+        scrolled: window.scrollX !== 0 || window.scrollY !== 0,
+      };
+    });
+    if (seen.scrolled) faults.push(`${where}: the page is scrolled`);
+    for (const key of ['exact', 'error']) {
+      const shown = seen[key];
+      if (!shown || shown.value !== tenth[key] || !inView(shown, seen)) {
+        faults.push(`${where}: ${key} shown as ${JSON.stringify(shown)}`);
+      }
+    }
+    for (const key of ['below', 'midpoint', 'above', 'typed']) {
+      const label = seen.labels[key];
+      // A value's label: its lines that are digits, joined ("stored" and "midpoint" left out).
+      const digits = label && label.lines.filter((line) => /^-?\d/.test(line)).join('');
+      const reads = key === 'typed' ? label && / 0\.1$/.test(label.lines.join(''))
+        : label && readsAs(digits, tenth[key]);
+      if (!reads || !inView(label, seen)) {
+        faults.push(`${where}: the ${key} label ${JSON.stringify(label)}`);
+      }
+    }
+    await page.context().close();
+  }
+  return faults;
+}
+
+// Every control a pointer can hit is 24 by 24 CSS pixels at least, or so far from the others that
+// a circle of 24 pixels centred on it meets no other control nor the circle of another small one
+// (WCAG 2.2's minimum target size): the bits, the panel's and the page's controls, with a
+// binary128 value shown, on laptops and on a phone. Links inside sentences are exempt.
+const targetScreens = ['laptop1280', 'laptop1366', 'wide', 'phone'];
+
+async function targetSizes() {
+  const faults = [];
+  for (const screen of targetScreens) {
+    const page = await openPage(screen);
+    if (!screens[screen].touch) await page.click('#terminal');
+    const before = await panelRenders(page);
+    for (const text of ['16', '', '0.1']) await sendAnswer(page, screen, text);
+    await waitForRender(page, before);
+    const small = await page.evaluate(() => {
+      const selector = 'button, a.button, select, input, summary, [role="gridcell"]';
+      const targets = [...document.querySelectorAll(selector)]
+        .map((element) => ({ element, box: element.getBoundingClientRect() }))
+        .filter(({ box }) => box.width > 0 && box.height > 0)
+        .map(({ element, box }) => ({
+          name: element.getAttribute('aria-label') || element.id || element.textContent,
+          box,
+          x: box.left + box.width / 2,
+          y: box.top + box.height / 2,
+          small: box.width < 24 || box.height < 24,
+        }));
+      const distance = (target, box) => Math.hypot(
+        Math.max(box.left - target.x, 0, target.x - box.right),
+        Math.max(box.top - target.y, 0, target.y - box.bottom));
+      return targets.filter((target) => target.small && targets.some((other) => other !== target &&
+        (distance(target, other.box) < 12 ||
+          (other.small && Math.hypot(other.x - target.x, other.y - target.y) < 24))))
+        .map((target) => `${target.name} ${target.box.width}x${target.box.height}`);
+    });
+    faults.push(...small.map((target) => `${screen}: ${target}, too small and too near others`));
+    const cells = await page.$$eval('[role="gridcell"]', (elements) => elements.length);
+    if (cells !== 128) faults.push(`${screen}: ${cells} bits in the grid`);
+    await page.context().close();
+  }
+  return faults;
+}
+
 // The dialogue in the accessibility tree: the transcript's entries (the prompts as the tool waits
 // at them, each answer joined to its prompt, the bit line in groups of eight) and the terminal's
 // rows, as playwright's ARIA snapshots give them; and a binary128 value unwrapped on a wide
@@ -410,7 +696,9 @@ async function keyboardAlone() {
 // during it (a value shown, the panel following it) and after it (the report offered).
 const axeRuns = [
   { screen: 'wide', locale: 'en-US' },
+  { screen: 'laptop1280', locale: 'ro-RO' },
   { screen: 'phone', locale: 'ro-RO' },
+  { screen: 'tablet', locale: 'en-US' },
 ];
 export const axeResults = [];
 
@@ -428,16 +716,8 @@ async function accessibleInEveryState() {
   const faults = [];
   for (const { screen, locale } of axeRuns) {
     const page = await openPage(screen, { locale });
-    const typeAnswer = async (answer) => {
-      await waitingFor(page, 'line');
-      if (screens[screen].touch) {
-        await page.fill('#answer', answer);
-        await page.tap('#send');
-      } else {
-        await page.keyboard.type(answer);
-        await page.keyboard.press('Enter');
-      }
-    };
+    if (!screens[screen].touch) await page.click('#terminal');
+    const typeAnswer = (text) => sendAnswer(page, screen, text);
     const states = [
       ['before', async () => {}],
       ['during', async () => {
@@ -588,11 +868,13 @@ async function romanianPanel() {
         faults.push(`${format} ${input}: "${found[0]}" in "…${around}…"`);
       }
     }
+    // (A dense first part's says "Arată toate", named with the whole words.)
     const fold = await page.$$eval('[aria-expanded]', (buttons) =>
-      buttons.map((b) => b.textContent));
-    for (const label of fold) {
-      if (!/^(Arată toate cele \d+( de)? cifre|Restrânge cifrele)$/.test(label)) {
-        faults.push(`${format} ${input}: the fold control says "${label}"`);
+      buttons.map((b) => [b.textContent, b.getAttribute('aria-label') ?? b.textContent]));
+    for (const [text, name] of fold) {
+      if (!/^(Arată toate cele \d+( de)? cifre|Restrânge cifrele)$/.test(name) ||
+          !name.startsWith(text)) {
+        faults.push(`${format} ${input}: the fold control says "${text}", named "${name}"`);
       }
     }
   }
@@ -600,26 +882,42 @@ async function romanianPanel() {
   return faults;
 }
 
-// The page as its users see it, for the README (web-phone.png) and for a look: a binary128 value
-// on a phone through the answer field, and the same on the other screens.
+// The page as its users see it. For the README: a kind-8 session's 0.1 on a laptop (1366x768) in
+// Romanian and in English, and a binary128 session on a phone through the answer field, the next
+// answer being typed. For a look: the same on the other screens.
+const shots = [
+  { name: 'web-laptop-ro', screen: 'laptop1366', locale: 'ro-RO', answers: ['8', '', '0.1'] },
+  { name: 'web-laptop-en', screen: 'laptop1366', locale: 'en-US', answers: ['8', '', '0.1'] },
+  {
+    name: 'web-phone',
+    screen: 'phone',
+    locale: 'en-US',
+    answers: ['16', '', '-2.5', 'y', '0.1'],
+    typing: 'y',
+    scale: 2,
+  },
+  { name: 'web-1280x720', screen: 'laptop1280', locale: 'ro-RO', answers: ['16', '', '0.1'] },
+  { name: 'web-1536x864', screen: 'laptop1536', locale: 'en-US', answers: ['16', '', '0.1'] },
+  { name: 'web-1920x1080', screen: 'laptop1920', locale: 'en-US', answers: ['8', '', '0.1'] },
+  { name: 'web-tablet', screen: 'tablet', locale: 'ro-RO', answers: ['8', '', '0.1'], typing: 'y' },
+  { name: 'web-landscape', screen: 'landscape', locale: 'en-US', answers: ['4', '', '0.1'] },
+];
+
 async function screenshots() {
   fs.mkdirSync(options.screenshots, { recursive: true });
-  for (const screen of Object.keys(screens)) {
-    const page = await openPage(screen, { deviceScaleFactor: screen === 'phone' ? 2 : 1 });
-    for (const answer of ['16', '', '0.1', 'y', '-2.5']) {
-      await waitingFor(page, 'line');
-      if (screens[screen].touch) {
-        await page.fill('#answer', answer);
-        await page.tap('#send');
-      } else {
-        await page.keyboard.type(answer);
-        await page.keyboard.press('Enter');
-      }
-    }
+  for (const shot of shots) {
+    const page = await openPage(shot.screen, {
+      locale: shot.locale,
+      deviceScaleFactor: shot.scale || 1,
+    });
+    if (!screens[shot.screen].touch) await page.click('#terminal');
+    const before = await panelRenders(page);
+    for (const text of shot.answers) await sendAnswer(page, shot.screen, text);
+    await waitForRender(page, before);
     await waitingFor(page, 'line');
-    if (screens[screen].touch) await page.fill('#answer', 'y');
+    if (shot.typing) await page.fill('#answer', shot.typing);
     await pause(300);
-    await page.screenshot({ path: path.join(options.screenshots, `web-${screen}.png`) });
+    await page.screenshot({ path: path.join(options.screenshots, `${shot.name}.png`) });
     await page.context().close();
   }
 }
@@ -637,6 +935,10 @@ async function main() {
     ['the prompt and the field stay in view over an on-screen keyboard', keyboardKeepsPromptInView],
     ['the dialogue in the accessibility tree', dialogueInTree],
     ['a session, its download and a new one with the keyboard alone', keyboardAlone],
+    ['the explorer in plain sight beside the terminal, or summed up under it', explorerInSight],
+    ['at 1366x768 a kind-8 session\'s 0.1: its value, error and number line in view',
+      scenarioOfRecord],
+    ['bits and controls are targets of 24 pixels, or 24 pixels apart', targetSizes],
     ['axe-core: no WCAG 2.1 A or AA violation before, during and after a session',
       accessibleInEveryState],
     ['the page speaks the browser\'s language, and the chosen one', followsLanguage],
