@@ -21,9 +21,8 @@ function storedText(json) {
 }
 
 // The line for the exploration `json` (the explorer's JSON object), worded by `say(key, params)`
-// (language.js's, or a catalogue's).
-export function summaryText(json, say) {
-  const stored = storedText(json);
+// (language.js's, or a catalogue's); `stored` what stands for the stored value.
+export function summaryText(json, say, stored = storedText(json)) {
   if (json.text === undefined) {
     return say('panel.summary.bits', { hex: json.hex, format: json.format, stored });
   }
@@ -44,8 +43,15 @@ export class ExplorationSummary {
     button.addEventListener('click', reveal);
   }
 
+  // The stored value in an element of its own: a long one may break anywhere (style.css) rather
+  // than leave the punctuation after it alone on a line.
   show(json, say) {
-    this.text.textContent = summaryText(json, say);
+    const slot = '\uE000'; // a character no message holds
+    const [before, after] = summaryText(json, say, slot).split(slot);
+    const stored = this.text.ownerDocument.createElement('span');
+    stored.className = 'stored';
+    stored.textContent = storedText(json);
+    this.text.replaceChildren(before, stored, after);
     this.line.hidden = false;
   }
 
