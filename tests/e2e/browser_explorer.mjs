@@ -993,32 +993,12 @@ async function screenshots(browser, address) {
     await waitForRender(page, 1);
     await page.screenshot({ path: path.join(options.screenshots, `explorer-${name}.png`) });
     if (name === 'wide') {
-      // The panel scrolled to the typed value's rounding and its number line.
-      await page.evaluate(() => {
-        const panel = document.getElementById('explorer');
-        const typed = panel.querySelector('.typed');
-        panel.scrollTop += typed.getBoundingClientRect().top - panel.getBoundingClientRect().top;
+      // The first part alone, and the page scrolled to the rest of the panel.
+      await page.locator('#explore-first').screenshot({
+        path: path.join(options.screenshots, 'explorer-first.png'),
       });
-      await page.screenshot({ path: path.join(options.screenshots, 'explorer-rounding.png') });
-      // The panel alone, unscrolled, from its heading down to the number line (docs/).
-      const clip = await page.evaluate(() => {
-        const panel = document.getElementById('explorer');
-        panel.style.height = 'auto';
-        const top = panel.getBoundingClientRect();
-        const figure = panel.querySelector('figure').getBoundingClientRect();
-        const { scrollX, scrollY } = window;
-        return {
-          x: top.left + scrollX,
-          y: top.top + scrollY,
-          width: top.width,
-          height: figure.bottom - top.top + 12,
-        };
-      });
-      await page.screenshot({
-        path: path.join(options.screenshots, 'explorer-panel.png'),
-        clip,
-        fullPage: true,
-      });
+      await page.evaluate(() => document.querySelector('.explore-rest').scrollIntoView());
+      await page.screenshot({ path: path.join(options.screenshots, 'explorer-rest.png') });
     } else {
       await page.screenshot({
         path: path.join(options.screenshots, 'explorer-phone-full.png'),
