@@ -139,16 +139,16 @@ describe('bits to a row', () => {
   });
 
   it('takes, in a short column, whole bytes of cells side by side, or three nibbles', () => {
-    // (Cells 24 pixels wide with no gap, 6 pixels between groups: 16 bits take 390 pixels, 12
-    // bits in groups of four 300.)
+    // (Cells 24 pixels wide with no gap, 2 pixels between groups: 16 bits take 386 pixels, 12
+    // bits in groups of four 292.)
     const cases = [
-      [300, 64, { bitsPerRow: 8, groupBits: 8 }],
-      [300, 128, { bitsPerRow: 12, groupBits: 4 }],
-      [299, 128, { bitsPerRow: 8, groupBits: 8 }],
-      [389, 128, { bitsPerRow: 12, groupBits: 4 }],
-      [390, 128, { bitsPerRow: 16, groupBits: 8 }],
-      [390, 16, { bitsPerRow: 16, groupBits: 8 }],
-      [798, 128, { bitsPerRow: 32, groupBits: 8 }],
+      [292, 64, { bitsPerRow: 8, groupBits: 8 }],
+      [292, 128, { bitsPerRow: 12, groupBits: 4 }],
+      [291, 128, { bitsPerRow: 8, groupBits: 8 }],
+      [385, 128, { bitsPerRow: 12, groupBits: 4 }],
+      [386, 128, { bitsPerRow: 16, groupBits: 8 }],
+      [386, 16, { bitsPerRow: 16, groupBits: 8 }],
+      [774, 128, { bitsPerRow: 32, groupBits: 8 }],
       [150, 128, { bitsPerRow: 8, groupBits: 8 }],
     ];
     for (const [width, count, expected] of cases) {

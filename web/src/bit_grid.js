@@ -74,7 +74,7 @@ export function bitsPerRowFor(width, { cellWidth = 24, gap = 2, byteGap = 10 } =
 // a gap of `groupGap` between groups. Whole bytes to a row as bitsPerRowFor takes them, unless
 // those make more than `maxRows` rows of the `count` bits and rows of three groups of four fit:
 // {bitsPerRow, groupBits}.
-export function denseRows(width, count, { cellWidth = 24, groupGap = 6, maxRows = 8 } = {}) {
+export function denseRows(width, count, { cellWidth = 24, groupGap = 2, maxRows = 8 } = {}) {
   const rowWidth = (bits, group) => bits * cellWidth + (bits / group - 1) * groupGap;
   const bytes = [32, 16, 8].find((bits) => rowWidth(bits, 8) <= width) || 8;
   if (count / bytes <= maxRows || rowWidth(12, 4) > width) {
