@@ -794,7 +794,9 @@ function roundingLineFaults(line, json, where) {
     faults.push(`${where}the typed value labelled "${typedLabel}"`);
   }
   const ulp = line.dimensions.ulp;
-  if (!ulp || ulp.x1 !== points.below.x || ulp.x2 !== points.above.x ||
+  // (data-x has one decimal, the line's ends two.)
+  const near = (a, b) => Math.abs(a - b) <= 0.06;
+  if (!ulp || !near(ulp.x1, points.below.x) || !near(ulp.x2, points.above.x) ||
       !/^1 ulp = 2\^-?\d+ = /.test(ulp.text)) {
     faults.push(`${where}the ulp drawn as ${JSON.stringify(ulp)}`);
   }
