@@ -47,7 +47,7 @@ set(REPR_WEB_LINK_OPTIONS
     -sINVOKE_RUN=0
     # main for the sessions; the explorer's entries (src/explore/explore_web.cpp) for the panel,
     # which hands them long inputs through the heap rather than ccall's small stack.
-    "-sEXPORTED_FUNCTIONS=['_main','_repr_formats_json','_repr_explore_json','_repr_limits_json','_repr_format_json','_malloc','_free']"
+    "-sEXPORTED_FUNCTIONS=['_main','_repr_formats_json','_repr_explore_json','_repr_limits_json','_malloc','_free']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','stringToUTF8','lengthBytesUTF8','UTF8ToString']"
     --js-library ${REPR_WEB_IMPORTS})
 
