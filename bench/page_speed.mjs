@@ -1,7 +1,7 @@
 // The page's speed on a phone: headless Chromium (Debian's /usr/bin/chromium, driven by
 // playwright-core from web/node_modules) emulating a phone's screen and touch, its CPU slowed down
-// THROTTLE times, opens each page in a fresh browser context (nothing cached) RUNS times and
-// prints the medians and maxima of
+// THROTTLE times, opens each page in a fresh browser context (nothing cached) RUNS times, after
+// a first run left out, and prints the medians and maxima of
 //   - the first prompt: from navigation to the dialogue's first prompt on the screen (the session
 //     waits for its line, and the terminal has drawn what it was given), for the site served over
 //     HTTP and for the one-file page opened from disk; beside it, when the explorer panel was
@@ -13,9 +13,9 @@
 //   node bench/page_speed.mjs [--site build-web/site] [--runs 7] [--throttle 4]
 //        [--profile FILE]
 //
-// --profile writes a CPU profile of the first run's site load (up to its first prompt and the
-// panel's first exploration), which Chromium's DevTools open. A benchmark, not a test: it checks
-// nothing, and its figures depend on the machine and on what else runs on it.
+// --profile writes a CPU profile of the first measured run's site load (up to its first prompt
+// and the panel's first exploration), which Chromium's DevTools open. A benchmark, not a test: it
+// checks nothing, and its figures depend on the machine and on what else runs on it.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -172,6 +172,9 @@ async function main() {
   const browser = await launchChromium();
   const results = [];
   try {
+    // A first run whose figures are left out: a browser just started loads its own files, fonts
+    // and code for a while, which a reader's browser has long done.
+    await measureRun(browser, siteUrl, oneFileUrl, null);
     for (let run = 0; run < runs; ++run) {
       results.push(await measureRun(browser, siteUrl, oneFileUrl, run === 0 && options.profile));
       process.stderr.write(`run ${run + 1} of ${runs}\n`);
