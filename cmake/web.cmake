@@ -5,9 +5,11 @@
 #                                    (xterm.js and its fit addon), the catalogues of words
 #                                    (src/explore/words/) and the tool's module factory
 #                                    `createRepr`, bundled and minified by esbuild (web/bundle.mjs)
-#   repr.wasm                        the tool
+#   repr.wasm                        the tool, which page.js fetches, compiles once and instantiates
+#                                    for each session and for the explorer panel
 #   xterm.css                        the terminal's style (web/node_modules, from `npm ci` in web/)
-#   repr.html                        the whole page in one file, for opening from disk
+#   repr.html                        the whole page in one file, for opening from disk: the same
+#                                    bundle with repr.wasm's bytes inside
 #   LICENSE.txt
 # The dialogue's blocking reads and the final key wait suspend the program with Asyncify, so the
 # page needs no threads and no special headers from the server that serves it.
@@ -63,11 +65,6 @@ function(repr_web_tool target)
 endfunction()
 
 repr_web_tool(repr)
-# The same tool with its WebAssembly inside the script, for the one-file page.
-add_executable(repr_single_file src/main.cpp)
-target_link_libraries(repr_single_file PRIVATE repr_core)
-repr_warnings(repr_single_file)
-repr_web_tool(repr_single_file -sSINGLE_FILE)
 
 # The page's modules, and the catalogues it bundles; a new module is picked up at the next build.
 file(GLOB REPR_PAGE_MODULES CONFIGURE_DEPENDS ${REPR_WEB_DIR}/src/*.js)
@@ -79,15 +76,15 @@ add_custom_command(
   OUTPUT ${REPR_SITE_DIR}/index.html ${REPR_SITE_DIR}/repr.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${REPR_SITE_DIR}
   COMMAND ${REPR_NODE} ${REPR_WEB_DIR}/bundle.mjs $<TARGET_FILE:repr> ${REPR_SITE_DIR}/page.js
-  COMMAND ${REPR_NODE} ${REPR_WEB_DIR}/bundle.mjs $<TARGET_FILE:repr_single_file>
-          ${REPR_SINGLE_FILE_BUNDLE}
+  COMMAND ${REPR_NODE} ${REPR_WEB_DIR}/bundle.mjs $<TARGET_FILE:repr> ${REPR_SINGLE_FILE_BUNDLE}
+          $<TARGET_FILE_DIR:repr>/repr.wasm
   COMMAND ${CMAKE_COMMAND} -E copy ${REPR_WEB_DIR}/index.html ${REPR_WEB_DIR}/style.css
           ${REPR_TERMINAL_STYLE} $<TARGET_FILE_DIR:repr>/repr.wasm ${REPR_SITE_DIR}
   # A licence with an extension that servers and browsers know as text: shown, not downloaded.
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${REPR_SITE_DIR}/LICENSE.txt
   COMMAND Python3::Interpreter ${REPR_WEB_DIR}/make_single_page.py ${REPR_SITE_DIR}
           ${REPR_SINGLE_FILE_BUNDLE} ${REPR_SITE_DIR}/repr.html
-  DEPENDS repr repr_single_file ${REPR_BUNDLE_INPUTS} ${REPR_WEB_DIR}/index.html
+  DEPENDS repr ${REPR_BUNDLE_INPUTS} ${REPR_WEB_DIR}/index.html
           ${REPR_WEB_DIR}/style.css ${REPR_TERMINAL_STYLE} ${PROJECT_SOURCE_DIR}/LICENSE
           ${REPR_WEB_DIR}/make_single_page.py
   COMMENT "Bundling and assembling the page in ${REPR_SITE_DIR}"

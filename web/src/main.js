@@ -2,12 +2,11 @@
 // page's language. This module only wires them: the panel follows the values that each session's
 // dialogue shows or refuses.
 
-import createRepr from 'repr-glue';
-
 import { byId } from './dom.js';
 import { startLanguage } from './language.js';
 import { ExplorerPanel } from './panel.js';
 import { startSessionPage } from './session_page.js';
+import { compileTool, createToolModule } from './tool_module.js';
 
 // The one-file page carries the licence's text in a template (make_single_page.py): its link
 // opens that text as a page of its own, made here (a data: URL would not open).
@@ -18,11 +17,13 @@ function linkEmbeddedLicence() {
   byId('licence').href = URL.createObjectURL(licence);
 }
 
+// The tool compiles while the page lays itself out.
+compileTool();
 startLanguage();
 linkEmbeddedLicence();
-const panel = new ExplorerPanel(byId('explorer'), createRepr);
+const panel = new ExplorerPanel(byId('explorer'), createToolModule);
 const terminal = startSessionPage({
-  createModule: createRepr,
+  createModule: createToolModule,
   values: {
     shown: (kind, text, hex) => panel.followShown(kind, text, hex),
     refused: (kind, text) => panel.followRefused(kind, text),
