@@ -21,13 +21,24 @@ function linkEmbeddedLicence() {
 compileTool();
 startLanguage();
 linkEmbeddedLicence();
-const panel = new ExplorerPanel(byId('explorer'), createToolModule);
+// The dialogue comes first: the panel's module instance, and with it the panel's first
+// exploration, wait until the session's first prompt is on the screen and the page is idle (the
+// panel says it is loading until then).
+const whenIdle = (call) =>
+  window.requestIdleCallback ? requestIdleCallback(call, { timeout: 500 }) : setTimeout(call, 0);
+let firstPromptShown;
+const firstPrompt = new Promise((resolve) => {
+  firstPromptShown = () => whenIdle(resolve);
+});
+const panel = new ExplorerPanel(byId('explorer'), (options) =>
+  firstPrompt.then(() => createToolModule(options)));
 const terminal = startSessionPage({
   createModule: createToolModule,
   values: {
     shown: (kind, text, hex) => panel.followShown(kind, text, hex),
     refused: (kind, text) => panel.followRefused(kind, text),
   },
+  onFirstPrompt: firstPromptShown,
 });
 
 // The page's one global, for the browser tests: the terminal, whose buffer (the whole scrollback,

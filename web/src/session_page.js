@@ -39,8 +39,10 @@ function openTerminal(box) {
 }
 
 // Starts the first session; returns the terminal. `createModule`: the tool's module factory;
-// `values`: told of the values each session's dialogue shows or refuses (see Session).
-export function startSessionPage({ createModule, values }) {
+// `values`: told of the values each session's dialogue shows or refuses (see Session);
+// `onFirstPrompt`: called once, when the first session's first prompt (or its end, or its
+// failure) is on the screen.
+export function startSessionPage({ createModule, values, onFirstPrompt = () => {} }) {
   const box = byId('terminal');
   const answerBar = byId('answer-bar');
   const answerInput = byId('answer');
@@ -75,9 +77,22 @@ export function startSessionPage({ createModule, values }) {
     else terminal.focus();
   };
 
-  view.onEnd = () => answerField.enable(false);
+  let firstPrompt = onFirstPrompt;
+  const firstPromptShown = () => {
+    if (!firstPrompt) return;
+    const call = firstPrompt;
+    firstPrompt = null;
+    // The terminal draws what it was given at its next frame; the call comes after that frame.
+    terminal.write('', () => requestAnimationFrame(() => setTimeout(call, 0)));
+  };
+
+  view.onEnd = () => {
+    answerField.enable(false);
+    firstPromptShown();
+  };
   view.onWait = (what) => {
     if (what === '') return;
+    firstPromptShown();
     layout.revealCursor();
     // The tool asks for a line or a key: on a touch screen the field takes the focus, unless the
     // reader is in the explorer panel or choosing a language.
