@@ -20,14 +20,8 @@ function openTerminal(box) {
     scrollback: 100000,
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
     fontSize: largestFont,
-    // Rows in the accessibility tree, which screen readers can walk.
-    screenReaderMode: true,
   });
   terminal.open(box);
-  // The transcript announces the dialogue, politely and a line at a time; the terminal's own live
-  // region would read the same characters a second time, assertively.
-  const ownLiveRegion = terminal.element.querySelector('.live-region');
-  if (ownLiveRegion) ownLiveRegion.setAttribute('aria-live', 'off');
   // The terminal's input is labelled in the page's language.
   const labelInput = () => {
     terminal.textarea.setAttribute('aria-label', say('page.terminal_input'));
@@ -36,6 +30,17 @@ function openTerminal(box) {
   labelInput();
   onLanguageChange(labelInput);
   return terminal;
+}
+
+// Rows in the accessibility tree, which screen readers can walk. They are turned on once the first
+// prompt is on the screen: the terminal measures each of these rows again at every change of its
+// font or size, which the layout makes while the page starts.
+function showRowsToScreenReaders(terminal) {
+  terminal.options.screenReaderMode = true;
+  // The transcript announces the dialogue, politely and a line at a time; the terminal's own live
+  // region would read the same characters a second time, assertively.
+  const ownLiveRegion = terminal.element.querySelector('.live-region');
+  if (ownLiveRegion) ownLiveRegion.setAttribute('aria-live', 'off');
 }
 
 // Starts the first session; returns the terminal. `createModule`: the tool's module factory;
@@ -77,7 +82,10 @@ export function startSessionPage({ createModule, values, onFirstPrompt = () => {
     else terminal.focus();
   };
 
-  let firstPrompt = onFirstPrompt;
+  let firstPrompt = () => {
+    showRowsToScreenReaders(terminal);
+    onFirstPrompt();
+  };
   const firstPromptShown = () => {
     if (!firstPrompt) return;
     const call = firstPrompt;
