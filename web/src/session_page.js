@@ -10,16 +10,18 @@ import { byId } from './dom.js';
 import { currentLanguage, onLanguageChange, say } from './language.js';
 import { Session } from './session.js';
 import { SessionView } from './session_view.js';
-import { coarsePointer, largestFont, TerminalLayout } from './terminal_layout.js';
+import { coarsePointer, fittingFont, TerminalLayout } from './terminal_layout.js';
 import { Transcript } from './transcript.js';
 
 function openTerminal(box) {
+  const fontFamily = '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace';
   const terminal = new Terminal({
     convertEol: true,
     cursorBlink: true,
     scrollback: 100000,
-    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
-    fontSize: largestFont,
+    fontFamily,
+    // The size the layout will choose: the terminal then draws its rows once, not once per size.
+    fontSize: fittingFont(box, fontFamily),
   });
   terminal.open(box);
   // The terminal's input is labelled in the page's language.
