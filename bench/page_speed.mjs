@@ -59,33 +59,40 @@ const label = ([format, input]) =>
 
 // Runs in the page before its scripts: notes (performance.now(), from navigation) when the session
 // first waits for a line and when that prompt is on the screen, and when the panel is ready and
-// has drawn its first exploration.
+// has drawn its first exploration, and then tells them on the console. (A wait that polls the page
+// would take the page's own time while it starts.)
 function watchStartUp() {
   const times = {};
-  window.reprSpeed = times;
   const afterFrame = (then) => requestAnimationFrame(() => setTimeout(then, 0));
+  const tellWhenDone = () => {
+    if (times.prompt !== undefined && times.panelDrawn !== undefined) {
+      console.debug(`repr-speed ${JSON.stringify(times)}`);
+    }
+  };
+  const note = (name) => {
+    times[name] = performance.now();
+    tellWhenDone();
+  };
+  let waiting = false;
+  let drawn = false;
   new MutationObserver(() => {
     const session = document.getElementById('session');
     const panel = document.getElementById('explorer');
-    if (times.waiting === undefined && session && session.dataset.waitingFor === 'line') {
+    if (!waiting && session && session.dataset.waitingFor === 'line') {
+      waiting = true;
       times.waiting = performance.now();
       // The terminal parses what it is given later: an empty write's callback comes after it.
-      window.reprTerminal.write('', () => afterFrame(() => (times.prompt = performance.now())));
+      window.reprTerminal.write('', () => afterFrame(() => note('prompt')));
     }
     if (times.panelReady === undefined && panel && panel.dataset.ready === 'true') {
       times.panelReady = performance.now();
     }
-    if (times.panelDrawn === undefined && panel && Number(panel.dataset.renders || 0) > 0) {
-      afterFrame(() => (times.panelDrawn = performance.now()));
-      times.panelDrawn = null;
+    if (!drawn && panel && Number(panel.dataset.renders || 0) > 0) {
+      drawn = true;
+      afterFrame(() => note('panelDrawn'));
     }
   }).observe(document, { subtree: true, attributes: true, childList: true });
 }
-
-const startedUp = () => {
-  const times = window.reprSpeed;
-  return times.prompt !== undefined && typeof times.panelDrawn === 'number' ? times : null;
-};
 
 // Milliseconds from the entry's submission to the panel drawn and laid out after the next frame.
 // Runs in the page.
@@ -120,8 +127,17 @@ async function openPhonePage(browser, url, profile) {
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.start');
   }
+  const told = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`${url}: no first prompt in 60 s`)), 60000);
+    page.on('console', (message) => {
+      const [word, json] = message.text().split(' ');
+      if (word !== 'repr-speed') return;
+      clearTimeout(timer);
+      resolve(JSON.parse(json));
+    });
+  });
   await page.goto(url);
-  const times = await (await page.waitForFunction(startedUp, null, { timeout: 60000 })).jsonValue();
+  const times = await told;
   if (profile) {
     const { profile: cpu } = await cdp.send('Profiler.stop');
     fs.writeFileSync(profile, JSON.stringify(cpu));
