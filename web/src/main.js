@@ -2,7 +2,7 @@
 // page's language. This module only wires them: the panel follows the values that each session's
 // dialogue shows or refuses.
 
-import { byId } from './dom.js';
+import { byId, whenIdle } from './dom.js';
 import { startLanguage } from './language.js';
 import { ExplorerPanel } from './panel.js';
 import { startSessionPage } from './session_page.js';
@@ -24,8 +24,6 @@ linkEmbeddedLicence();
 // The dialogue comes first: the panel's module instance, and with it the panel's first
 // exploration, wait until the session's first prompt is on the screen and the page is idle (the
 // panel says it is loading until then).
-const whenIdle = (call) =>
-  window.requestIdleCallback ? requestIdleCallback(call, { timeout: 500 }) : setTimeout(call, 0);
 let firstPromptShown;
 const firstPrompt = new Promise((resolve) => {
   firstPromptShown = () => whenIdle(resolve);

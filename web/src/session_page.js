@@ -6,7 +6,7 @@ import { FitAddon } from '@xterm/addon-fit';
 import { Terminal } from '@xterm/xterm';
 
 import { AnswerField } from './answer_field.js';
-import { byId } from './dom.js';
+import { byId, whenIdle } from './dom.js';
 import { currentLanguage, onLanguageChange, say } from './language.js';
 import { Session } from './session.js';
 import { SessionView } from './session_view.js';
@@ -92,8 +92,10 @@ export function startSessionPage({ createModule, values, onFirstPrompt = () => {
     if (!firstPrompt) return;
     const call = firstPrompt;
     firstPrompt = null;
-    // The terminal draws what it was given at its next frame; the call comes after that frame.
-    terminal.write('', () => requestAnimationFrame(() => setTimeout(call, 0)));
+    // The terminal draws what it was given at its next frame; the call waits for the frame after
+    // it, and then until the page is idle.
+    const afterTwoFrames = (then) => requestAnimationFrame(() => requestAnimationFrame(then));
+    terminal.write('', () => afterTwoFrames(() => whenIdle(call)));
   };
 
   view.onEnd = () => {
