@@ -31,11 +31,40 @@ find_program(REPR_NODE node REQUIRED)
 # The fatal I/O errors are C++ exceptions; Emscripten leaves them out unless asked at both steps.
 target_compile_options(repr_core PUBLIC -fexceptions)
 
+# Asyncify instruments only the functions that can be on the stack while the dialogue waits for a
+# line or a key: from main through the dialogue and the readers down to the console's read (through
+# the C library's getc and the cookie stream) and the key wait (through std::function), and the
+# dynCall_* thunks through which the exception handling's invoke_* calls go. Left to find them
+# itself, Asyncify instruments every function that makes an indirect or an invoke_* call: a quarter
+# of the WebAssembly's size, the explorer's included. A wait inside a function missing here would
+# not suspend the dialogue: the browser sessions (tests/e2e/browser_sessions.mjs) wait at every
+# kind of prompt, and a link with -sASSERTIONS=1 added traps on any wait that passes through a
+# function not listed.
+set(REPR_ASYNCIFY_ONLY
+    main
+    repr::run_dialogue*
+    repr::enter_value*
+    repr::free_read*
+    repr::format_read*
+    repr::CharSource::*
+    repr::StreamInput::*
+    *read_terminal*
+    repr::wait_for_key_press*
+    std::__2::__function::__func*
+    do_getc
+    __uflow
+    cookieread
+    dynCall_*)
+list(JOIN REPR_ASYNCIFY_ONLY "\n" REPR_ASYNCIFY_ONLY_LINES)
+set(REPR_ASYNCIFY_ONLY_FILE ${PROJECT_BINARY_DIR}/asyncify-only.txt)
+file(WRITE ${REPR_ASYNCIFY_ONLY_FILE} "${REPR_ASYNCIFY_ONLY_LINES}\n")
+
 set(REPR_WEB_IMPORTS ${REPR_WEB_DIR}/console_imports.js)
 set(REPR_WEB_LINK_OPTIONS
     -fexceptions
     -sASYNCIFY
     "-sASYNCIFY_IMPORTS=['repr_console_read','repr_console_wait_for_key']"
+    -sASYNCIFY_ONLY=@${REPR_ASYNCIFY_ONLY_FILE}
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH
     -sENVIRONMENT=web
@@ -50,7 +79,7 @@ set(REPR_WEB_LINK_OPTIONS
     # main for the sessions; the explorer's entries (src/explore/explore_web.cpp) for the panel,
     # which hands them long inputs through the heap rather than ccall's small stack.
     "-sEXPORTED_FUNCTIONS=['_main','_repr_formats_json','_repr_explore_json','_repr_limits_json','_malloc','_free']"
-    "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','stringToUTF8','lengthBytesUTF8','UTF8ToString']"
+    "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']"
     --js-library ${REPR_WEB_IMPORTS})
 
 # Debian's Emscripten runs its JavaScript optimizer with the system's Node.js modules.
@@ -60,8 +89,9 @@ function(repr_web_tool target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/explore/explore_web.cpp)
   target_link_libraries(${target} PRIVATE repr_explore)
   target_link_options(${target} PRIVATE ${REPR_WEB_LINK_OPTIONS} ${ARGN})
-  set_target_properties(${target} PROPERTIES CXX_LINKER_LAUNCHER "${REPR_WEB_LINKER_LAUNCHER}"
-                                             LINK_DEPENDS ${REPR_WEB_IMPORTS})
+  set_target_properties(
+    ${target} PROPERTIES CXX_LINKER_LAUNCHER "${REPR_WEB_LINKER_LAUNCHER}"
+                         LINK_DEPENDS "${REPR_WEB_IMPORTS};${REPR_ASYNCIFY_ONLY_FILE}")
 endfunction()
 
 repr_web_tool(repr)
