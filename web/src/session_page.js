@@ -10,7 +10,7 @@ import { byId, whenIdle } from './dom.js';
 import { currentLanguage, onLanguageChange, say } from './language.js';
 import { Session } from './session.js';
 import { SessionView } from './session_view.js';
-import { coarsePointer, fittingFont, TerminalLayout } from './terminal_layout.js';
+import { coarsePointer, fittingFont, minColumns, TerminalLayout } from './terminal_layout.js';
 import { Transcript } from './transcript.js';
 
 function openTerminal(box) {
@@ -20,8 +20,9 @@ function openTerminal(box) {
     cursorBlink: true,
     scrollback: 100000,
     fontFamily,
-    // The size the layout will choose: the terminal then draws its rows once, not once per size.
+    // The size and the columns the layout will choose: the terminal then lays out its rows once.
     fontSize: fittingFont(box, fontFamily),
+    cols: minColumns,
   });
   terminal.open(box);
   // The terminal's input is labelled in the page's language.
@@ -131,9 +132,12 @@ export function startSessionPage({ createModule, values, onFirstPrompt = () => {
   });
 
   const startSession = () => {
-    if (session) session.end('abandoned');
+    if (session) {
+      session.end('abandoned');
+      // (The first session's terminal is new: clearing it would only draw it once more.)
+      terminal.reset();
+    }
     view.starting();
-    terminal.reset();
     transcript.reset();
     box.scrollLeft = 0;
     layout.showEdges();
