@@ -29,7 +29,9 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(REPR_NODE node REQUIRED)
 
 # The fatal I/O errors are C++ exceptions; Emscripten leaves them out unless asked at both steps.
-target_compile_options(repr_core PUBLIC -fexceptions)
+# Link-time optimisation, at both steps too: the optimiser sees the tool whole (a WebAssembly
+# smaller by a sixth once gzipped, the explorer's arithmetic faster).
+target_compile_options(repr_core PUBLIC -fexceptions -flto)
 
 # Asyncify instruments only the functions that can be on the stack while the dialogue waits for a
 # line or a key: from main through the dialogue and the readers down to the console's read (through
@@ -39,7 +41,8 @@ target_compile_options(repr_core PUBLIC -fexceptions)
 # of the WebAssembly's size, the explorer's included. A wait inside a function missing here would
 # not suspend the dialogue: the browser sessions (tests/e2e/browser_sessions.mjs) wait at every
 # kind of prompt, and a link with -sASSERTIONS=1 added traps on any wait that passes through a
-# function not listed.
+# function not listed. A name the optimiser has inlined into its caller draws a warning; it stays
+# listed for the day it does not.
 set(REPR_ASYNCIFY_ONLY
     main
     repr::run_dialogue*
@@ -62,6 +65,7 @@ file(WRITE ${REPR_ASYNCIFY_ONLY_FILE} "${REPR_ASYNCIFY_ONLY_LINES}\n")
 set(REPR_WEB_IMPORTS ${REPR_WEB_DIR}/console_imports.js)
 set(REPR_WEB_LINK_OPTIONS
     -fexceptions
+    -flto
     -sASYNCIFY
     "-sASYNCIFY_IMPORTS=['repr_console_read','repr_console_wait_for_key']"
     -sASYNCIFY_ONLY=@${REPR_ASYNCIFY_ONLY_FILE}
