@@ -5,9 +5,11 @@
 #                                    (xterm.js and its fit addon), the catalogues of words
 #                                    (src/explore/words/) and the tool's module factory
 #                                    `createRepr`, bundled and minified by esbuild (web/bundle.mjs)
-#   repr.wasm                        the tool
+#   repr.wasm                        the tool, which page.js fetches, compiles once and instantiates
+#                                    for each session and for the explorer panel
 #   xterm.css                        the terminal's style (web/node_modules, from `npm ci` in web/)
-#   repr.html                        the whole page in one file, for opening from disk
+#   repr.html                        the whole page in one file, for opening from disk: the same
+#                                    bundle with repr.wasm's bytes inside
 #   LICENSE.txt
 # The dialogue's blocking reads and the final key wait suspend the program with Asyncify, so the
 # page needs no threads and no special headers from the server that serves it.
@@ -27,13 +29,46 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(REPR_NODE node REQUIRED)
 
 # The fatal I/O errors are C++ exceptions; Emscripten leaves them out unless asked at both steps.
-target_compile_options(repr_core PUBLIC -fexceptions)
+# Link-time optimisation, at both steps too: the optimiser sees the tool whole (a WebAssembly
+# smaller by a sixth once gzipped, the explorer's arithmetic faster).
+target_compile_options(repr_core PUBLIC -fexceptions -flto)
+
+# Asyncify instruments only the functions that can be on the stack while the dialogue waits for a
+# line or a key: from main through the dialogue and the readers down to the console's read (through
+# the C library's getc and the cookie stream) and the key wait (through std::function), and the
+# dynCall_* thunks through which the exception handling's invoke_* calls go. Left to find them
+# itself, Asyncify instruments every function that makes an indirect or an invoke_* call: a quarter
+# of the WebAssembly's size, the explorer's included. A wait inside a function missing here would
+# not suspend the dialogue: the browser sessions (tests/e2e/browser_sessions.mjs) wait at every
+# kind of prompt, and a link with -sASSERTIONS=1 added traps on any wait that passes through a
+# function not listed. A name the optimiser has inlined into its caller draws a warning; it stays
+# listed for the day it does not.
+set(REPR_ASYNCIFY_ONLY
+    main
+    repr::run_dialogue*
+    repr::enter_value*
+    repr::free_read*
+    repr::format_read*
+    repr::CharSource::*
+    repr::StreamInput::*
+    *read_terminal*
+    repr::wait_for_key_press*
+    std::__2::__function::__func*
+    do_getc
+    __uflow
+    cookieread
+    dynCall_*)
+list(JOIN REPR_ASYNCIFY_ONLY "\n" REPR_ASYNCIFY_ONLY_LINES)
+set(REPR_ASYNCIFY_ONLY_FILE ${PROJECT_BINARY_DIR}/asyncify-only.txt)
+file(WRITE ${REPR_ASYNCIFY_ONLY_FILE} "${REPR_ASYNCIFY_ONLY_LINES}\n")
 
 set(REPR_WEB_IMPORTS ${REPR_WEB_DIR}/console_imports.js)
 set(REPR_WEB_LINK_OPTIONS
     -fexceptions
+    -flto
     -sASYNCIFY
     "-sASYNCIFY_IMPORTS=['repr_console_read','repr_console_wait_for_key']"
+    -sASYNCIFY_ONLY=@${REPR_ASYNCIFY_ONLY_FILE}
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH
     -sENVIRONMENT=web
@@ -47,8 +82,8 @@ set(REPR_WEB_LINK_OPTIONS
     -sINVOKE_RUN=0
     # main for the sessions; the explorer's entries (src/explore/explore_web.cpp) for the panel,
     # which hands them long inputs through the heap rather than ccall's small stack.
-    "-sEXPORTED_FUNCTIONS=['_main','_repr_formats_json','_repr_explore_json','_repr_limits_json','_repr_format_json','_malloc','_free']"
-    "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','stringToUTF8','lengthBytesUTF8','UTF8ToString']"
+    "-sEXPORTED_FUNCTIONS=['_main','_repr_formats_json','_repr_explore_json','_repr_limits_json','_malloc','_free']"
+    "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']"
     --js-library ${REPR_WEB_IMPORTS})
 
 # Debian's Emscripten runs its JavaScript optimizer with the system's Node.js modules.
@@ -58,16 +93,12 @@ function(repr_web_tool target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/explore/explore_web.cpp)
   target_link_libraries(${target} PRIVATE repr_explore)
   target_link_options(${target} PRIVATE ${REPR_WEB_LINK_OPTIONS} ${ARGN})
-  set_target_properties(${target} PROPERTIES CXX_LINKER_LAUNCHER "${REPR_WEB_LINKER_LAUNCHER}"
-                                             LINK_DEPENDS ${REPR_WEB_IMPORTS})
+  set_target_properties(
+    ${target} PROPERTIES CXX_LINKER_LAUNCHER "${REPR_WEB_LINKER_LAUNCHER}"
+                         LINK_DEPENDS "${REPR_WEB_IMPORTS};${REPR_ASYNCIFY_ONLY_FILE}")
 endfunction()
 
 repr_web_tool(repr)
-# The same tool with its WebAssembly inside the script, for the one-file page.
-add_executable(repr_single_file src/main.cpp)
-target_link_libraries(repr_single_file PRIVATE repr_core)
-repr_warnings(repr_single_file)
-repr_web_tool(repr_single_file -sSINGLE_FILE)
 
 # The page's modules, and the catalogues it bundles; a new module is picked up at the next build.
 file(GLOB REPR_PAGE_MODULES CONFIGURE_DEPENDS ${REPR_WEB_DIR}/src/*.js)
@@ -79,15 +110,15 @@ add_custom_command(
   OUTPUT ${REPR_SITE_DIR}/index.html ${REPR_SITE_DIR}/repr.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${REPR_SITE_DIR}
   COMMAND ${REPR_NODE} ${REPR_WEB_DIR}/bundle.mjs $<TARGET_FILE:repr> ${REPR_SITE_DIR}/page.js
-  COMMAND ${REPR_NODE} ${REPR_WEB_DIR}/bundle.mjs $<TARGET_FILE:repr_single_file>
-          ${REPR_SINGLE_FILE_BUNDLE}
+  COMMAND ${REPR_NODE} ${REPR_WEB_DIR}/bundle.mjs $<TARGET_FILE:repr> ${REPR_SINGLE_FILE_BUNDLE}
+          $<TARGET_FILE_DIR:repr>/repr.wasm
   COMMAND ${CMAKE_COMMAND} -E copy ${REPR_WEB_DIR}/index.html ${REPR_WEB_DIR}/style.css
           ${REPR_TERMINAL_STYLE} $<TARGET_FILE_DIR:repr>/repr.wasm ${REPR_SITE_DIR}
   # A licence with an extension that servers and browsers know as text: shown, not downloaded.
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${REPR_SITE_DIR}/LICENSE.txt
   COMMAND Python3::Interpreter ${REPR_WEB_DIR}/make_single_page.py ${REPR_SITE_DIR}
           ${REPR_SINGLE_FILE_BUNDLE} ${REPR_SITE_DIR}/repr.html
-  DEPENDS repr repr_single_file ${REPR_BUNDLE_INPUTS} ${REPR_WEB_DIR}/index.html
+  DEPENDS repr ${REPR_BUNDLE_INPUTS} ${REPR_WEB_DIR}/index.html
           ${REPR_WEB_DIR}/style.css ${REPR_TERMINAL_STYLE} ${PROJECT_SOURCE_DIR}/LICENSE
           ${REPR_WEB_DIR}/make_single_page.py
   COMMENT "Bundling and assembling the page in ${REPR_SITE_DIR}"

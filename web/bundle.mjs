@@ -2,27 +2,35 @@
 // catalogues of words (src/explore/words/*.json) and the tool's module factory (Emscripten's glue,
 // an ES module) into the page's one script, minified:
 //
-//   node web/bundle.mjs GLUE OUTPUT
+//   node web/bundle.mjs GLUE OUTPUT [WASM]
 //
-// GLUE is the glue that main.js imports as "repr-glue": the site's (which fetches repr.wasm from
-// beside the script) or the one-file page's (its WebAssembly inside). Run by cmake/web.cmake.
+// GLUE is the glue that the page imports as "repr-glue". WASM, given for the one-file page, is the
+// tool's WebAssembly, which the script then carries ("repr-wasm": its bytes, decoded from base64
+// when the script starts); without it "repr-wasm" is null, and the site's script fetches repr.wasm
+// from beside itself (web/src/tool_module.js). Run by cmake/web.cmake.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { build } from 'esbuild';
 
-const [glue, output] = process.argv.slice(2);
-if (!glue || !output) {
-  console.error('usage: node web/bundle.mjs GLUE OUTPUT');
+const [glue, output, wasm, ...extra] = process.argv.slice(2);
+if (!glue || !output || extra.length > 0) {
+  console.error('usage: node web/bundle.mjs GLUE OUTPUT [WASM]');
   process.exit(2);
 }
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-// "repr-glue" names the glue given on the command line.
-const gluePlugin = {
-  name: 'repr-glue',
+// "repr-glue" names the glue given on the command line, "repr-wasm" the WebAssembly or nothing.
+const toolPlugin = {
+  name: 'repr-tool',
   setup(builder) {
     builder.onResolve({ filter: /^repr-glue$/ }, () => ({ path: path.resolve(glue) }));
+    builder.onResolve({ filter: /^repr-wasm$/ }, () =>
+      wasm ? { path: path.resolve(wasm) } : { path: 'repr-wasm', namespace: 'repr-none' });
+    builder.onLoad({ filter: /.*/, namespace: 'repr-none' }, () => ({
+      contents: 'export default null;',
+      loader: 'js',
+    }));
   },
 };
 
@@ -35,6 +43,7 @@ await build({
   minify: true,
   legalComments: 'eof',
   outfile: output,
-  plugins: [gluePlugin],
+  loader: { '.wasm': 'binary' },
+  plugins: [toolPlugin],
   logLevel: 'warning',
 });

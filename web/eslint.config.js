@@ -2,7 +2,7 @@
 // pure modules (tests/web/) and the browser tests (tests/e2e/*.mjs). Run from the repository's
 // root, as .ci/static does:
 //   web/node_modules/.bin/eslint --config web/eslint.config.js --max-warnings 0 \
-//     web tests/web tests/e2e
+//     web tests/web tests/e2e bench
 import js from '@eslint/js';
 import globals from 'globals';
 
@@ -68,8 +68,8 @@ export default [
     rules: { ...style, 'object-shorthand': 'off' },
   },
   {
-    // The browser tests run functions in the page as well as in Node.
-    files: ['tests/e2e/*.mjs'],
+    // The browser tests and the page's benchmark run functions in the page as well as in Node.
+    files: ['tests/e2e/*.mjs', 'bench/*.mjs'],
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: 'module',

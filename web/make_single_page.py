@@ -4,7 +4,7 @@
     make_single_page.py SITE_DIR BUNDLE OUTPUT
 
 The style sheets that SITE_DIR/index.html links are put inline, and its module script is replaced
-by BUNDLE inline (the page's bundle made with the glue that carries the WebAssembly inside). The
+by BUNDLE inline (the page's bundle that carries the tool's WebAssembly inside). The
 licence's text goes into a template element, from which the page makes the licence link's target
 when it loads (a data: URL would not open). The page's Content-Security-Policy then allows exactly
 that inline script, by its SHA-256 hash, instead of the site's own script file.
@@ -16,12 +16,9 @@ import pathlib
 import re
 import sys
 
-# The site's policy lets scripts come from the site ('self'); the one-file page has none to fetch.
+# The site's policy lets scripts come from the site ('self'); the one-file page has none to fetch
+# (its script carries the tool's WebAssembly too).
 SITE_SCRIPTS = "script-src 'self' 'wasm-unsafe-eval'"
-# The tool's loader fetches its own WebAssembly from a data: URL (it decodes it by hand when that
-# fails, after a policy violation): connect-src lets the fetch through, which reaches no network.
-SITE_CONNECT = "default-src 'self';"
-ONE_FILE_CONNECT = "default-src 'self'; connect-src 'self' data:;"
 SITE_SCRIPT = '<script type="module" src="page.js"></script>'
 LICENCE_LINK = 'href="LICENSE.txt"'
 
@@ -49,12 +46,10 @@ def inline_page(site: pathlib.Path, bundle: pathlib.Path) -> str:
     # The policy's meta element stands in the head, before the script, whose code is left alone.
     head_end = page.index("</head>")
     head = page[:head_end]
-    policies = (head.count(SITE_SCRIPTS), head.count(SITE_CONNECT))
-    if policies != (1, 1):
+    if head.count(SITE_SCRIPTS) != 1:
         raise SystemExit(f"index.html's Content-Security-Policy is not the expected one: "
-                         f"{policies} matches of {SITE_SCRIPTS!r} and {SITE_CONNECT!r}")
-    one_file_scripts = f"script-src {script_hash} 'wasm-unsafe-eval'"
-    head = head.replace(SITE_SCRIPTS, one_file_scripts).replace(SITE_CONNECT, ONE_FILE_CONNECT)
+                         f"{head.count(SITE_SCRIPTS)} matches of {SITE_SCRIPTS!r}")
+    head = head.replace(SITE_SCRIPTS, f"script-src {script_hash} 'wasm-unsafe-eval'")
     return head + page[head_end:]
 
 

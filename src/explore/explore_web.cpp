@@ -55,9 +55,4 @@ EMSCRIPTEN_KEEPALIVE const char* repr_explore_json(const char* format_name, cons
 EMSCRIPTEN_KEEPALIVE const char* repr_limits_json(const char* format_name) {
   return answered(limits_json(format_name));
 }
-
-// The same under its earlier name, for the page until it calls repr_limits_json.
-EMSCRIPTEN_KEEPALIVE const char* repr_format_json(const char* format_name) {
-  return answered(limits_json(format_name));
-}
 }

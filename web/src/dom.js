@@ -12,3 +12,10 @@ export function element(tag, attributes = {}, ...children) {
 export function byId(id) {
   return document.getElementById(id);
 }
+
+// Calls `call` once the page is idle (at the latest after half a second), for work that can wait
+// until what the reader waits for is on the screen.
+export function whenIdle(call) {
+  if (window.requestIdleCallback) requestIdleCallback(call, { timeout: 500 });
+  else setTimeout(call, 0);
+}

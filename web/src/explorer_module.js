@@ -5,7 +5,11 @@
 //   repr_explore_json(format, input) an exploration, or {"refused": {"key": ..., ...}}
 //   repr_limits_json(format)         the format's exact limits, computed only when asked
 // Inputs go through the module's heap (ccall's string arguments go on a small stack that a long
-// input would overflow).
+// input would overflow), encoded and decoded by the browser's own UTF-8 coders, which are faster
+// than the glue's loops on an input or answer of many thousand characters.
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
 
 export class ExplorerModule {
   // `createModule`: the tool's module factory.
@@ -35,13 +39,17 @@ export class ExplorerModule {
   call(entry, ...texts) {
     const module = this.module;
     const pointers = texts.map((text) => {
-      const size = module.lengthBytesUTF8(text) + 1;
-      const pointer = module._malloc(size);
-      module.stringToUTF8(text, pointer, size);
+      const bytes = encoder.encode(text);
+      const pointer = module._malloc(bytes.length + 1);
+      // (The heap's view is taken after the allocation, which may have grown the memory.)
+      module.HEAPU8.set(bytes, pointer);
+      module.HEAPU8[pointer + bytes.length] = 0;
       return pointer;
     });
     try {
-      return JSON.parse(module.UTF8ToString(module[entry](...pointers)));
+      const answer = module[entry](...pointers);
+      const heap = module.HEAPU8;
+      return JSON.parse(decoder.decode(heap.subarray(answer, heap.indexOf(0, answer))));
     } finally {
       for (const pointer of pointers) module._free(pointer);
     }

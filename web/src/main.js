@@ -2,12 +2,11 @@
 // page's language. This module only wires them: the panel follows the values that each session's
 // dialogue shows or refuses.
 
-import createRepr from 'repr-glue';
-
-import { byId } from './dom.js';
+import { byId, whenIdle } from './dom.js';
 import { startLanguage } from './language.js';
 import { ExplorerPanel } from './panel.js';
 import { startSessionPage } from './session_page.js';
+import { compileTool, createToolModule } from './tool_module.js';
 
 // The one-file page carries the licence's text in a template (make_single_page.py): its link
 // opens that text as a page of its own, made here (a data: URL would not open).
@@ -18,15 +17,26 @@ function linkEmbeddedLicence() {
   byId('licence').href = URL.createObjectURL(licence);
 }
 
+// The tool compiles while the page lays itself out.
+compileTool();
 startLanguage();
 linkEmbeddedLicence();
-const panel = new ExplorerPanel(byId('explorer'), createRepr);
+// The dialogue comes first: the panel's module instance, and with it the panel's first
+// exploration, wait until the session's first prompt is on the screen and the page is idle (the
+// panel says it is loading until then).
+let firstPromptShown;
+const firstPrompt = new Promise((resolve) => {
+  firstPromptShown = () => whenIdle(resolve);
+});
+const panel = new ExplorerPanel(byId('explorer'), (options) =>
+  firstPrompt.then(() => createToolModule(options)));
 const terminal = startSessionPage({
-  createModule: createRepr,
+  createModule: createToolModule,
   values: {
     shown: (kind, text, hex) => panel.followShown(kind, text, hex),
     refused: (kind, text) => panel.followRefused(kind, text),
   },
+  onFirstPrompt: firstPromptShown,
 });
 
 // The page's one global, for the browser tests: the terminal, whose buffer (the whole scrollback,

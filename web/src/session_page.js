@@ -6,28 +6,25 @@ import { FitAddon } from '@xterm/addon-fit';
 import { Terminal } from '@xterm/xterm';
 
 import { AnswerField } from './answer_field.js';
-import { byId } from './dom.js';
+import { byId, whenIdle } from './dom.js';
 import { currentLanguage, onLanguageChange, say } from './language.js';
 import { Session } from './session.js';
 import { SessionView } from './session_view.js';
-import { coarsePointer, largestFont, TerminalLayout } from './terminal_layout.js';
+import { coarsePointer, fittingFont, minColumns, TerminalLayout } from './terminal_layout.js';
 import { Transcript } from './transcript.js';
 
 function openTerminal(box) {
+  const fontFamily = '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace';
   const terminal = new Terminal({
     convertEol: true,
     cursorBlink: true,
     scrollback: 100000,
-    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
-    fontSize: largestFont,
-    // Rows in the accessibility tree, which screen readers can walk.
-    screenReaderMode: true,
+    fontFamily,
+    // The size and the columns the layout will choose: the terminal then lays out its rows once.
+    fontSize: fittingFont(box, fontFamily),
+    cols: minColumns,
   });
   terminal.open(box);
-  // The transcript announces the dialogue, politely and a line at a time; the terminal's own live
-  // region would read the same characters a second time, assertively.
-  const ownLiveRegion = terminal.element.querySelector('.live-region');
-  if (ownLiveRegion) ownLiveRegion.setAttribute('aria-live', 'off');
   // The terminal's input is labelled in the page's language.
   const labelInput = () => {
     terminal.textarea.setAttribute('aria-label', say('page.terminal_input'));
@@ -38,9 +35,22 @@ function openTerminal(box) {
   return terminal;
 }
 
+// Rows in the accessibility tree, which screen readers can walk. They are turned on once the first
+// prompt is on the screen: the terminal measures each of these rows again at every change of its
+// font or size, which the layout makes while the page starts.
+function showRowsToScreenReaders(terminal) {
+  terminal.options.screenReaderMode = true;
+  // The transcript announces the dialogue, politely and a line at a time; the terminal's own live
+  // region would read the same characters a second time, assertively.
+  const ownLiveRegion = terminal.element.querySelector('.live-region');
+  if (ownLiveRegion) ownLiveRegion.setAttribute('aria-live', 'off');
+}
+
 // Starts the first session; returns the terminal. `createModule`: the tool's module factory;
-// `values`: told of the values each session's dialogue shows or refuses (see Session).
-export function startSessionPage({ createModule, values }) {
+// `values`: told of the values each session's dialogue shows or refuses (see Session);
+// `onFirstPrompt`: called once, when the first session's first prompt (or its end, or its
+// failure) is on the screen.
+export function startSessionPage({ createModule, values, onFirstPrompt = () => {} }) {
   const box = byId('terminal');
   const answerBar = byId('answer-bar');
   const answerInput = byId('answer');
@@ -75,9 +85,27 @@ export function startSessionPage({ createModule, values }) {
     else terminal.focus();
   };
 
-  view.onEnd = () => answerField.enable(false);
+  let firstPrompt = () => {
+    showRowsToScreenReaders(terminal);
+    onFirstPrompt();
+  };
+  const firstPromptShown = () => {
+    if (!firstPrompt) return;
+    const call = firstPrompt;
+    firstPrompt = null;
+    // The terminal draws what it was given at its next frame; the call waits for the frame after
+    // it, and then until the page is idle.
+    const afterTwoFrames = (then) => requestAnimationFrame(() => requestAnimationFrame(then));
+    terminal.write('', () => afterTwoFrames(() => whenIdle(call)));
+  };
+
+  view.onEnd = () => {
+    answerField.enable(false);
+    firstPromptShown();
+  };
   view.onWait = (what) => {
     if (what === '') return;
+    firstPromptShown();
     layout.revealCursor();
     // The tool asks for a line or a key: on a touch screen the field takes the focus, unless the
     // reader is in the explorer panel or choosing a language.
@@ -104,9 +132,12 @@ export function startSessionPage({ createModule, values }) {
   });
 
   const startSession = () => {
-    if (session) session.end('abandoned');
+    if (session) {
+      session.end('abandoned');
+      // (The first session's terminal is new: clearing it would only draw it once more.)
+      terminal.reset();
+    }
     view.starting();
-    terminal.reset();
     transcript.reset();
     box.scrollLeft = 0;
     layout.showEdges();

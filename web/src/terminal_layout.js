@@ -6,11 +6,29 @@
 // lesson. Where they do not fit the box at the largest font, the font shrinks, down to one still
 // readable on a phone; past that the terminal scrolls sideways inside its box.
 export const minColumns = 128;
-export const largestFont = 15;
+const largestFont = 15;
 const smallestFont = 12;
 // Touch screens: the answer field under the terminal is the way to type there (on-screen
 // keyboards compose words, which the terminal's own input may lose or cut).
 export const coarsePointer = window.matchMedia('(pointer: coarse)');
+
+// The room the fit addon keeps beside the rows for the terminal's vertical scrollbar.
+const scrollbarRoom = 14;
+let measuringCanvas = null;
+
+// The largest font size, down to the smallest, at which `box` holds minColumns columns of the font
+// `fontFamily`: its advance width measured on a canvas, as the terminal measures it, and the box's
+// width less the scrollbar's room, as the fit addon takes it. Sizes tried on the terminal itself
+// would each make it measure and draw every row again.
+export function fittingFont(box, fontFamily) {
+  measuringCanvas ??= document.createElement('canvas').getContext('2d');
+  const available = parseInt(getComputedStyle(box).width, 10) - scrollbarRoom;
+  for (let size = largestFont; size > smallestFont; --size) {
+    measuringCanvas.font = `${size}px ${fontFamily}`;
+    if (Math.floor(available / measuringCanvas.measureText('W').width) >= minColumns) return size;
+  }
+  return smallestFont;
+}
 
 // The terminal's size: at least minColumns columns at the largest font that fits them (or the
 // smallest font, the box then scrolling sideways), and as many rows as the box holds. On a touch
@@ -42,15 +60,11 @@ export class TerminalLayout {
 
   fitTerminal() {
     const terminal = this.terminal;
-    let size = largestFont;
+    let size = fittingFont(this.box, terminal.options.fontFamily);
     let proposed = this.propose(size);
     if (!proposed) return;
-    if (proposed.cols < minColumns) {
-      // Columns go down in proportion to the font size: start from there, then step down.
-      size = Math.max(smallestFont, Math.floor((largestFont * proposed.cols) / minColumns));
-      proposed = this.propose(size);
-      while (proposed.cols < minColumns && size > smallestFont) proposed = this.propose(--size);
-    }
+    // Should the terminal's cells come out wider than the canvas measured, a size smaller.
+    while (proposed.cols < minColumns && size > smallestFont) proposed = this.propose(--size);
     let rows = proposed.rows;
     terminal.resize(Math.max(proposed.cols, minColumns), rows);
     // A scrollbar under the rows of a box that scrolls sideways takes room from the last one.
