@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 
 import {
   distinguishingDigits,
+  gapText,
   numberLineGeometry,
   powerOfTwoExponent,
   parseDecimal,
@@ -318,6 +319,23 @@ describe('short labels', () => {
         }
       }
     }
+  });
+});
+
+describe('gaps between neighbouring values', () => {
+  it('names a power of two by its exponent, and writes anything else as it is', () => {
+    const cases = [
+      ['0.000000007450580596923828125', '2^-27 = 7.45…e-9'],
+      [tiny, '2^-149 = 1.40…e-45'],
+      ['0.5', '2^-1 = 0.5'],
+      ['20282409603651670423947251286016', '2^104 = 2.02…e+31'],
+      ['1', '2^0 = 1'],
+      ['0.75', '0.75'],
+      ['0.000000007450580596923828135', '7.45…e-9'],
+      ['3', '3'],
+      ['0', '0'],
+    ];
+    for (const [numeral, expected] of cases) assert.equal(gapText(numeral, 3), expected, numeral);
   });
 });
 

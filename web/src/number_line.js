@@ -22,16 +22,26 @@
 
 const numeralPattern = /^([-+]?)(\d+)(?:\.(\d*))?$/;
 
-// A decimal numeral such as "-0.1", "0" or "340282346638528859811704183484516925440".
+// A decimal numeral such as "-0.1", "0" or "340282346638528859811704183484516925440". The last
+// numerals read are kept: a picture reads each of its few numerals several times, and making a
+// BigInt of thousands of digits takes a phone milliseconds.
+const parsedNumerals = new Map();
+const parsedNumeralsKept = 16;
+
 export function parseDecimal(numeral) {
+  const known = parsedNumerals.get(numeral);
+  if (known) return known;
   const match = numeralPattern.exec(numeral);
   if (!match) throw new RangeError(`not a decimal numeral: ${numeral}`);
   const fraction = match[3] || '';
-  return {
+  const decimal = Object.freeze({
     negative: match[1] === '-',
     digits: BigInt(match[2] + fraction),
     scale: fraction.length,
-  };
+  });
+  if (parsedNumerals.size >= parsedNumeralsKept) parsedNumerals.clear();
+  parsedNumerals.set(numeral, decimal);
+  return decimal;
 }
 
 function signedAtScale(decimal, scale) {
@@ -51,16 +61,34 @@ function greatestCommonDivisor(a, b) {
   return x;
 }
 
-// Where `value` lies from `low` (0) to `high` (1), as an exact fraction in lowest terms with a
-// positive denominator; numerals as the explorer writes them.
-export function proportion(low, value, high) {
+// Where `value` lies from `low` (0) to `high` (1), as an exact fraction with a positive
+// denominator, not necessarily in lowest terms; numerals as the explorer writes them.
+function exactProportion(low, value, high) {
   const { integers } = atCommonScale([low, value, high].map(parseDecimal));
   const [l, v, h] = integers;
   if (h === l) throw new RangeError('a proportion needs two different ends');
-  let [numerator, denominator] = [v - l, h - l];
-  if (denominator < 0n) [numerator, denominator] = [-numerator, -denominator];
+  const [numerator, denominator] = [v - l, h - l];
+  return denominator < 0n
+    ? { numerator: -numerator, denominator: -denominator }
+    : { numerator, denominator };
+}
+
+// The fraction in lowest terms. Euclid's algorithm on integers of thousands of digits can take a
+// phone long; the picture only compares and divides its fractions, which needs no reducing.
+function lowestTerms({ numerator, denominator }) {
   const divisor = greatestCommonDivisor(numerator, denominator) || 1n;
   return { numerator: numerator / divisor, denominator: denominator / divisor };
+}
+
+// Fractions this small are given in lowest terms, for a reader of the geometry.
+const reducedBits = 512;
+const reducedWhenSmall = (at) =>
+  at.denominator.toString(16).length * 4 <= reducedBits ? lowestTerms(at) : at;
+
+// Where `value` lies from `low` (0) to `high` (1), as an exact fraction in lowest terms with a
+// positive denominator.
+export function proportion(low, value, high) {
+  return lowestTerms(exactProportion(low, value, high));
 }
 
 const fractionBits = 52n;
@@ -76,11 +104,51 @@ function compareFractions(a, b) {
   return difference === 0n ? 0 : difference < 0n ? -1 : 1;
 }
 
-// The magnitude of high − low, a decimal.
+// |high − low| as a numeral, worked out on the digits: its BigInt would take a phone milliseconds
+// to write back in decimal.
 function distance(low, high) {
-  const { scale, integers } = atCommonScale([parseDecimal(low), parseDecimal(high)]);
-  const difference = integers[1] - integers[0];
-  return { negative: false, digits: difference < 0n ? -difference : difference, scale };
+  const [a, b] = [splitNumeral(low), splitNumeral(high)];
+  const scale = Math.max(a.fraction.length, b.fraction.length);
+  const width = Math.max(a.whole.length, b.whole.length) + 1;
+  const aligned = (n) => n.whole.padStart(width, '0') + n.fraction.padEnd(scale, '0');
+  const [x, y] = [aligned(a), aligned(b)];
+  const digits = a.negative === b.negative ? differenceOfDigits(x, y) : sumOfDigits(x, y);
+  const point = digits.length - scale;
+  const whole = digits.slice(0, point).replace(/^0+(?=\d)/, '');
+  const fraction = digits.slice(point).replace(/0+$/, '');
+  return fraction === '' ? whole : `${whole}.${fraction}`;
+}
+
+function splitNumeral(numeral) {
+  const match = numeralPattern.exec(numeral);
+  if (!match) throw new RangeError(`not a decimal numeral: ${numeral}`);
+  return { negative: match[1] === '-', whole: match[2], fraction: match[3] || '' };
+}
+
+// Digit strings of one length: their sum, one digit longer.
+function sumOfDigits(x, y) {
+  const out = new Array(x.length + 1);
+  let carry = 0;
+  for (let i = x.length - 1; i >= 0; --i) {
+    const sum = x.charCodeAt(i) + y.charCodeAt(i) - 96 + carry;
+    carry = sum >= 10 ? 1 : 0;
+    out[i + 1] = sum - 10 * carry;
+  }
+  out[0] = carry;
+  return out.join('');
+}
+
+// Digit strings of one length: the larger less the smaller.
+function differenceOfDigits(x, y) {
+  const [large, small] = x >= y ? [x, y] : [y, x];
+  const out = new Array(large.length);
+  let borrow = 0;
+  for (let i = large.length - 1; i >= 0; --i) {
+    const difference = large.charCodeAt(i) - small.charCodeAt(i) - borrow;
+    borrow = difference < 0 ? 1 : 0;
+    out[i] = difference + 10 * borrow;
+  }
+  return out.join('');
 }
 
 // k where the decimal's magnitude is 2^k, or null when it is no power of two.
@@ -96,44 +164,42 @@ export function powerOfTwoExponent(decimal) {
 // ---------------------------------------------------------------------------------------------
 // Short labels: significant digits cut at a common count.
 
-// A decimal's significant digits (no leading or trailing zeros; "" for zero) and the power of ten
-// of its first digit.
-function significantParts(decimal) {
-  const written = decimal.digits.toString();
-  if (decimal.digits === 0n) return { negative: decimal.negative, digits: '', exponent: 0 };
-  return {
-    negative: decimal.negative,
-    digits: written.replace(/0+$/, ''),
-    exponent: written.length - 1 - decimal.scale,
-  };
+// A numeral's significant digits (no leading or trailing zeros; "" for zero) and the power of ten
+// of its first digit, read from its characters.
+function significantParts(numeral) {
+  const { negative, whole, fraction } = splitNumeral(numeral);
+  const all = whole + fraction;
+  const first = all.search(/[1-9]/);
+  if (first < 0) return { negative, digits: '', exponent: 0 };
+  let last = all.length - 1;
+  while (all[last] === '0') --last;
+  return { negative, digits: all.slice(first, last + 1), exponent: whole.length - 1 - first };
 }
 
-// What the first `count` significant digits say of a value: equal for two values exactly when
-// their labels of `count` digits read as the same number.
-function cutKey(parts, count) {
-  if (parts.digits === '') return '0';
-  const kept = parts.digits.slice(0, count).replace(/0+$/, '');
-  return `${parts.negative ? '-' : ''}${parts.exponent}:${kept}`;
+// How many significant digits tell two values apart when each is cut to that many: one more than
+// their common digits, or 0 for equal values (the zeros of both signs among them) and for values
+// apart already in sign or in the power of ten of their first digit.
+function digitsToTellApart(a, b) {
+  if (a.digits === '' || b.digits === '') return 0;
+  if (a.negative !== b.negative || a.exponent !== b.exponent) return 0;
+  const length = Math.max(a.digits.length, b.digits.length);
+  for (let i = 0; i < length; ++i) {
+    if ((a.digits[i] || '0') !== (b.digits[i] || '0')) return i + 1;
+  }
+  return 0;
 }
-
-const sameValue = (a, b) => cutKey(a, Infinity) === cutKey(b, Infinity);
 
 // The fewest significant digits, at least `minimum`, that keep apart the labels of values that
 // differ.
 export function distinguishingDigits(numerals, minimum = 3) {
-  const parts = numerals.map((numeral) => significantParts(parseDecimal(numeral)));
-  const longest = Math.max(minimum, ...parts.map((part) => part.digits.length));
-  for (let count = minimum; count < longest; ++count) {
-    const keys = new Map();
-    const clash = parts.some((part) => {
-      const key = cutKey(part, count);
-      const earlier = keys.get(key);
-      keys.set(key, part);
-      return earlier !== undefined && !sameValue(earlier, part);
-    });
-    if (!clash) return count;
+  const parts = numerals.map(significantParts);
+  let digits = minimum;
+  for (let i = 0; i < parts.length; ++i) {
+    for (let j = i + 1; j < parts.length; ++j) {
+      digits = Math.max(digits, digitsToTellApart(parts[i], parts[j]));
+    }
   }
-  return longest;
+  return digits;
 }
 
 // Positional notation while it stays short and every written digit is significant (a cut integer
@@ -146,7 +212,7 @@ function usesPositional(exponent, kept, cut) {
 // A numeral's first `count` significant digits, with "…" where digits were left off; the whole
 // value where it has no more.
 export function shortNumeral(numeral, count) {
-  const parts = significantParts(parseDecimal(numeral));
+  const parts = significantParts(numeral);
   const sign = parts.negative ? '-' : '';
   if (parts.digits === '') return `${sign}0`;
   const cut = parts.digits.length > count;
@@ -163,15 +229,47 @@ export function shortNumeral(numeral, count) {
   return `${sign}${whole}${fraction === '' ? '' : `.${fraction}`}${more}`;
 }
 
-// A gap between two values of a format, always a power of two: "2^-27 = 7.45…e-9".
-export function gapText(decimal, digits) {
-  const numeral = `${decimal.digits}`.padStart(decimal.scale + 1, '0');
-  const point = numeral.length - decimal.scale;
-  const written =
-    decimal.scale === 0 ? numeral : `${numeral.slice(0, point)}.${numeral.slice(point)}`;
-  const short = shortNumeral(written, digits);
-  const power = powerOfTwoExponent(decimal);
+// The gap between two neighbouring values of a binary format, a power of two 2^k, as "2^k =
+// 7.45…e-9". A power of two below 1 has exactly -k digits after the point; one above 1 is an
+// integer of k + 1 bits.
+export function gapText(numeral, digits) {
+  const short = shortNumeral(numeral, digits);
+  const power = gapExponent(numeral);
   return power === null ? short : `2^${power} = ${short}`;
+}
+
+function gapExponent(numeral) {
+  const { negative, whole, fraction } = splitNumeral(numeral);
+  if (negative) return null;
+  if (fraction !== '' && /^0*$/.test(whole)) {
+    // 2^-k = 5^k / 10^k: the k digits after the point are those of 5^k, checked modulo primes.
+    return fivePowerModuli.every((prime) => digitsModulo(fraction, prime) ===
+      powerModulo(5, fraction.length, prime)) ? -fraction.length : null;
+  }
+  if (fraction !== '' || /^0*$/.test(whole)) return null;
+  const integer = BigInt(whole);
+  return (integer & (integer - 1n)) === 0n ? integer.toString(2).length - 1 : null;
+}
+
+// Primes whose products of two residues stay exact in a Number.
+const fivePowerModuli = [67108859, 67108837];
+
+function digitsModulo(digits, prime) {
+  let residue = 0;
+  for (let i = 0; i < digits.length; ++i) {
+    residue = (residue * 10 + digits.charCodeAt(i) - 48) % prime;
+  }
+  return residue;
+}
+
+function powerModulo(base, exponent, prime) {
+  let result = 1;
+  let square = base % prime;
+  for (let rest = exponent; rest > 0; rest = Math.floor(rest / 2)) {
+    if (rest % 2 === 1) result = (result * square) % prime;
+    square = (square * square) % prime;
+  }
+  return result;
 }
 
 // A value past the finite ones, such as the overflow candidate: ±2^k when it is a power of two.
@@ -327,7 +425,7 @@ function roundingPoints(exploration, options) {
   const typed = exploration.typed_exact;
   const short = labeller([below.exact, midpoint, above.exact, typed], options);
   const overflow = exploration.rounding === 'overflow';
-  const at = (numeral) => proportion(below.exact, numeral, above.exact);
+  const at = (numeral) => reducedWhenSmall(exactProportion(below.exact, numeral, above.exact));
   const storedWord = overflow
     ? words.storedInfinity(exploration.sign ? '-inf' : 'inf')
     : words.stored;
@@ -383,7 +481,7 @@ function neighbourPoints(exploration, options) {
   // its end.
   const low = down.exact === null ? exact : down.exact;
   const high = up.exact === null ? exact : up.exact;
-  const at = (numeral) => proportion(low, numeral, high);
+  const at = (numeral) => reducedWhenSmall(exactProportion(low, numeral, high));
   const typed =
     exploration.rounding === 'exact' &&
     exploration.typed_exact !== null &&
