@@ -119,10 +119,14 @@ async function compareWithReference(page, json, where = '') {
   return faults.map((fault) => where + fault);
 }
 
+// The panel writes the address once it has drawn what it names.
 async function expectAddress(page, format, key, input, faults) {
-  const address = await page.evaluate(() => window.location.hash);
   const wanted = writeAddress({ format, [key]: input });
-  if (address !== wanted) faults.push(`address ${address.slice(0, 80)}, expected ${wanted}`);
+  const written = await page
+    .waitForFunction((hash) => window.location.hash === hash, wanted, { timeout: 5000 })
+    .then(() => true, () => false);
+  const address = await page.evaluate(() => window.location.hash);
+  if (!written) faults.push(`address ${address.slice(0, 80)}, expected ${wanted}`);
 }
 
 // Explores `input` in `format` through the panel's own entry, as a user does.

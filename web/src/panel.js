@@ -18,7 +18,7 @@
 import { longestInput, readAddress, writeAddress } from './address.js';
 import { focusBit, focusedBitPosition } from './bit_grid.js';
 import { displayText, isolated } from './display_text.js';
-import { byId, element } from './dom.js';
+import { byId, element, whenIdle } from './dom.js';
 import { ExplorationView } from './exploration_view.js';
 import { ExplorerModule } from './explorer_module.js';
 import { formatNamed, formatOfKind, valueText } from './formats.js';
@@ -317,8 +317,10 @@ export class ExplorerPanel {
     this.formatSelect.value = format.name;
     if (request.source !== 'entry') this.input.value = input;
     this.show({ ...request, input, fellBack }, json, format);
-    // The example shown on a page opened without an address leaves the address alone.
-    if (request.source !== 'example') this.keepAddress(format.name, input);
+    // The example shown on a page opened without an address leaves the address alone. Writing
+    // the address waits until the panel is drawn and the page idle: the browser takes a phone
+    // milliseconds to record it.
+    if (request.source !== 'example') whenIdle(() => this.keepAddress(format.name, input));
   }
 
   // The address names what is shown, as a value text or as bits.
