@@ -6,8 +6,9 @@
 //     waits for its line, and the terminal has drawn what it was given), for the site served over
 //     HTTP and for the one-file page opened from disk; beside it, when the explorer panel was
 //     ready and when it had drawn its first exploration;
-//   - each exploration of a table of inputs per format, the longest ones included: from the entry's
-//     submission (Explore pressed) to the panel drawn and laid out (after the next frame);
+//   - each exploration of a table of inputs per format, the longest ones included, the panel's
+//     entry scrolled into view: from the entry's submission (Explore pressed) to the panel drawn
+//     and laid out (after the next frame);
 // and what a browser loads, gzipped (as .ci/web counts it), and the one-file page gzipped.
 //
 //   node bench/page_speed.mjs [--site build-web/site] [--runs 7] [--throttle 4]
@@ -147,6 +148,8 @@ async function openPhonePage(browser, url, profile) {
 
 async function measureRun(browser, siteUrl, oneFileUrl, profile) {
   const site = await openPhonePage(browser, siteUrl, profile);
+  // The reader who presses Explore has the panel's entry on the screen.
+  await site.page.evaluate(() => document.getElementById('explore-input').scrollIntoView());
   const explored = [];
   for (const exploration of explorations) {
     explored.push(await site.page.evaluate(timeExploration, exploration));
