@@ -46,12 +46,11 @@ export class ExplorerModule {
       module.HEAPU8[pointer + bytes.length] = 0;
       return pointer;
     });
-    try {
-      const answer = module[entry](...pointers);
-      const heap = module.HEAPU8;
-      return JSON.parse(decoder.decode(heap.subarray(answer, heap.indexOf(0, answer))));
-    } finally {
-      for (const pointer of pointers) module._free(pointer);
-    }
+    // After a trap the instance is not called again, not even to free the inputs: the error
+    // that reaches the panel is the trap's, and the panel makes a new instance.
+    const answer = module[entry](...pointers);
+    for (const pointer of pointers) module._free(pointer);
+    const heap = module.HEAPU8;
+    return JSON.parse(decoder.decode(heap.subarray(answer, heap.indexOf(0, answer))));
   }
 }
