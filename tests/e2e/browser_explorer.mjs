@@ -140,6 +140,11 @@ async function enter(page, format, input) {
   await waitForRender(page, before);
 }
 
+// Resolves once the page has been idle (or after 2 s): the page's own idle callbacks asked for
+// before have run by then (they run in order, or at their timeouts of 500 ms).
+const pageIdle = (page) =>
+  page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 2000 })));
+
 async function message(page) {
   return page.textContent('#explore-message');
 }
@@ -924,6 +929,91 @@ async function measureLongestExploration(page) {
   return `${total.toFixed(1)} ms (median of 7; the module ${module.toFixed(1)} ms of it)`;
 }
 
+// An entry made while the panel's module loads (the tool's WebAssembly held back until then):
+// explored once the module is ready, with the text typed and the format kept, and nothing failed.
+async function entryWhileLoading(context, address) {
+  const faults = [];
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((resolve) => {
+    release = resolve;
+  });
+  await page.route('**/repr.wasm', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.goto(address, { waitUntil: 'domcontentloaded' });
+  await page.waitForSelector('#explore-input');
+  if ((await page.getAttribute('#explorer', 'data-ready')) !== 'false') {
+    faults.push('the panel was ready before its module was');
+  }
+  await page.fill('#explore-input', '0.3');
+  await page.click('.explore-entry button[type=submit]');
+  release();
+  await waitForPanel(page);
+  await waitForRender(page, 0);
+  faults.push(...(await compareWithReference(page, reference('binary64', '0.3'))));
+  const entry = [await page.inputValue('#explore-format'), await page.inputValue('#explore-input')];
+  if (entry.join(' ') !== 'binary64 0.3') faults.push(`the entry holds ${entry.join(' ')}`);
+  const source = await page.textContent('#explore-result .source');
+  if (source !== 'From your entry.') faults.push(`the source line says "${source}"`);
+  if ((await message(page)) !== '') faults.push(`the message says "${await message(page)}"`);
+  await page.close();
+  return faults;
+}
+
+// Runs in the page before its scripts: every module instance's exports wrapped so that, once
+// window.reprTrapNext is set, the next call of an export of two arguments throws as a trap in the
+// WebAssembly does. That is the panel's repr_explore_json: the session calls nothing while it
+// waits for a line.
+function trapOnRequest() {
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const result = await instantiate.apply(WebAssembly, args);
+    const instance = result.instance ?? result;
+    const exports = {};
+    for (const [name, value] of Object.entries(instance.exports)) {
+      const entry = typeof value === 'function' && value.length === 2;
+      exports[name] = !entry ? value : (...values) => {
+        if (!window.reprTrapNext) return value(...values);
+        window.reprTrapNext = false;
+        throw new WebAssembly.RuntimeError('unreachable');
+      };
+    }
+    return result.instance ? { module: result.module, instance: { exports } } : { exports };
+  };
+}
+
+// A trap in the panel's module: its message stays in view (not replaced by the loading one or by
+// an example), nothing is shown beside it, and a new module instance explores the next entry.
+async function survivesATrap(context, address) {
+  const faults = [];
+  const page = await context.newPage();
+  await page.addInitScript(trapOnRequest);
+  await page.goto(address);
+  await waitingFor(page, 'line');
+  await waitForPanel(page);
+  await waitForRender(page, 0);
+  await page.fill('#explore-input', '0.2');
+  await page.evaluate(() => {
+    window.reprTrapNext = true;
+  });
+  const before = await renders(page);
+  await page.click('.explore-entry button[type=submit]');
+  await waitForRender(page, before);
+  await waitForPanel(page);
+  // (The example or the address, explored again after the restart, would be a drawing more.)
+  await pageIdle(page);
+  const failed = 'The explorer failed: RuntimeError: unreachable';
+  if ((await message(page)) !== failed) faults.push(`the message says "${await message(page)}"`);
+  const shown = await valueElements(page);
+  if (shown !== 0) faults.push(`${shown} elements shown beside the failure`);
+  await enter(page, 'binary32', '0.2');
+  faults.push(...(await compareWithReference(page, reference('binary32', '0.2'), 'after: ')));
+  await page.close();
+  return faults;
+}
+
 // The one-file page opened from disk: the panel works under its own policy.
 async function oneFilePage(context) {
   const page = await context.newPage();
@@ -1067,6 +1157,9 @@ async function main() {
       ["the format's exact limits on request", () => limitsOnRequest(page)],
       ['addresses open a value', () => opensAddresses(context, address)],
       ['hostile addresses and entries refused', () => refusesHostileInput(context, address)],
+      ['an entry made while the panel loads', () => entryWhileLoading(context, address)],
+      ['a trap in the module: its message stays, a new instance follows',
+        () => survivesATrap(context, address)],
       ['the one-file page', () => oneFilePage(context)],
       ['both pages carry the policy', () => pagePolicies()],
     ];

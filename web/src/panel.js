@@ -15,7 +15,7 @@
 // first part is laid out) and data-module-ms (the module's time for the last exploration, in
 // milliseconds).
 
-import { longestInput, readAddress, writeAddress } from './address.js';
+import { defaultFormat, longestInput, readAddress, writeAddress } from './address.js';
 import { focusBit, focusedBitPosition } from './bit_grid.js';
 import { displayText, isolated } from './display_text.js';
 import { byId, element, whenIdle } from './dom.js';
@@ -55,7 +55,9 @@ export class ExplorerPanel {
     this.root = root;
     this.createModule = createModule;
     this.explorer = null;
+    this.creating = false; // a module instance is being made
     this.pending = null; // the action that waits for the module
+    this.notice = null; // what the panel says of its module: 'loading', or {failed: error}
     this.lastRequest = null; // the request shown, or refused, last
     this.shown = null; // {format, json, request} of what the panel shows
     this.renders = 0;
@@ -101,7 +103,13 @@ export class ExplorerPanel {
     return Math.floor(this.result.clientWidth) || 340;
   }
 
+  // The panel's elements, in the page's language. The entry keeps the format chosen and the text
+  // typed, and the message its words, from the elements it replaces (the formats are listed once
+  // the module has given them: until then the default one is kept).
   build() {
+    const kept = this.formatSelect
+      ? [this.formatSelect.value || defaultFormat, this.input.value, this.message.textContent]
+      : [defaultFormat, '', ''];
     this.formatSelect = element('select', { id: 'explore-format' });
     for (const format of this.explorer ? this.explorer.formats : []) {
       this.formatSelect.append(element('option', { value: format.name }, format.name));
@@ -124,7 +132,12 @@ export class ExplorerPanel {
     );
     form.addEventListener('submit', (event) => {
       event.preventDefault();
-      this.request({ source: 'entry', format: this.formatSelect.value, input: this.input.value });
+      // (Submitted while the module loads: the entry as it is once the module is ready.)
+      this.whenReady(() => this.request({
+        source: 'entry',
+        format: this.formatSelect.value,
+        input: this.input.value,
+      }));
     });
     this.formatSelect.addEventListener('change', () => this.formatChosen(form));
     this.message = element('p', { id: 'explore-message', role: 'status' });
@@ -143,6 +156,7 @@ export class ExplorerPanel {
     this.heading = element('h2', { id: 'explorer-heading', tabindex: '-1' }, say('panel.heading'));
     this.root.replaceChildren(this.heading, this.message, this.result);
     this.root.setAttribute('aria-labelledby', 'explorer-heading');
+    [this.formatSelect.value, this.input.value, this.message.textContent] = kept;
   }
 
   // Another format chosen: the value shown is stored in it (its exact value rounded to the new
@@ -165,40 +179,65 @@ export class ExplorerPanel {
 
   // The page's language has changed: the entry and what the panel shows, in the new words.
   relabel() {
-    const format = this.formatSelect.value;
-    const input = this.input.value;
     const last = this.lastRequest;
     this.build();
-    this.formatSelect.value = format;
-    this.input.value = input;
-    if (!this.explorer) this.say(say('panel.loading'));
-    else if (last) this.request(last);
+    if (this.notice === 'loading') this.say(say('panel.loading'));
+    else if (this.notice) this.fail(this.notice.failed);
+    else if (last) this.whenReady(() => this.request(last));
   }
 
-  startExplorer() {
+  // Makes the panel's module instance, one at a time. A first one explores, once made, what was
+  // asked for meanwhile, or else the address or the example. One made again after a failure
+  // (`restart`) leaves the failure's message in view and explores only what was asked for since.
+  startExplorer(restart = false) {
+    if (this.creating) return;
+    this.creating = true;
     this.explorer = null;
     this.root.dataset.ready = 'false';
-    this.say(say('panel.loading'));
+    if (!restart) {
+      this.notice = 'loading';
+      this.say(say('panel.loading'));
+    }
     ExplorerModule.create(this.createModule).then(
       (explorer) => {
+        this.creating = false;
         this.explorer = explorer;
-        this.build();
+        if (this.formatSelect.options.length === 0) this.build();
         this.root.dataset.ready = 'true';
-        this.say('');
         const pending = this.pending;
         this.pending = null;
+        if (!restart) {
+          this.notice = null;
+          this.say('');
+        }
         if (pending) pending();
-        else if (!this.followAddress()) {
-          this.request({ source: 'example', format: 'binary64', input: '0.1' });
+        else if (!restart && !this.followAddress()) {
+          this.request({ source: 'example', format: defaultFormat, input: '0.1' });
         }
       },
-      (error) => this.say(say('panel.refused.failed', { error: String(error) })),
+      (error) => {
+        this.creating = false;
+        this.fail(error);
+      },
     );
   }
 
+  // The module failed, or could not be made: its message stays until the reader asks for
+  // something else, which a new instance explores.
+  fail(error) {
+    this.notice = { failed: String(error) };
+    this.clear(say('panel.refused.failed', { error: this.notice.failed }));
+  }
+
+  // Runs `action` now, or once a module instance is ready (the last action asked for meanwhile);
+  // an instance that could not be made is tried again.
   whenReady(action) {
-    if (this.explorer) action();
-    else this.pending = action;
+    if (this.explorer) {
+      action();
+      return;
+    }
+    this.pending = action;
+    this.startExplorer(true);
   }
 
   say(text) {
@@ -243,7 +282,12 @@ export class ExplorerPanel {
   // 'session' (with kind, text and hex) or 'refused' (with kind and text); or {refusal} for an
   // address the panel will not explore.
   request(request) {
+    if (!this.explorer) {
+      this.whenReady(() => this.request(request));
+      return;
+    }
     this.lastRequest = request;
+    this.notice = null;
     if (request.refusal) {
       const { key, ...params } = request.refusal;
       for (const name of ['name', 'format']) {
@@ -261,8 +305,8 @@ export class ExplorerPanel {
       this.explore(request);
     } catch (error) {
       // The module may be left broken: the next request gets a new instance.
-      this.clear(say('panel.refused.failed', { error: String(error) }));
-      this.startExplorer();
+      this.fail(error);
+      this.startExplorer(true);
     }
   }
 
