@@ -1014,6 +1014,34 @@ async function survivesATrap(context, address) {
   return faults;
 }
 
+// The address is written once the page is idle after a drawing, and only if the panel still shows
+// what it names: an entry refused right after one explored leaves the address as it was.
+async function addressOfWhatIsShown(context, address) {
+  const faults = [];
+  const page = await context.newPage();
+  const first = '#format=binary32&value=0.1';
+  await page.goto(address + first);
+  await waitingFor(page, 'line');
+  await waitForPanel(page);
+  await waitForRender(page, 0);
+  await expectAddress(page, 'binary32', 'value', '0.1', faults);
+  await page.evaluate(() => {
+    const input = document.getElementById('explore-input');
+    const form = document.querySelector('.explore-entry');
+    for (const text of ['0.5', 'abc']) {
+      input.value = text;
+      form.requestSubmit();
+    }
+  });
+  await pageIdle(page);
+  const refused = await message(page);
+  if (!/not a value/.test(refused)) faults.push(`the message says "${refused}"`);
+  const now = await page.evaluate(() => window.location.hash);
+  if (now !== first) faults.push(`the address became ${now} beside a refusal`);
+  await page.close();
+  return faults;
+}
+
 // The one-file page opened from disk: the panel works under its own policy.
 async function oneFilePage(context) {
   const page = await context.newPage();
@@ -1160,6 +1188,7 @@ async function main() {
       ['an entry made while the panel loads', () => entryWhileLoading(context, address)],
       ['a trap in the module: its message stays, a new instance follows',
         () => survivesATrap(context, address)],
+      ['the address names only what the panel shows', () => addressOfWhatIsShown(context, address)],
       ['the one-file page', () => oneFilePage(context)],
       ['both pages carry the policy', () => pagePolicies()],
     ];

@@ -362,14 +362,18 @@ export class ExplorerPanel {
     if (request.source !== 'entry') this.input.value = input;
     this.show({ ...request, input, fellBack }, json, format);
     // The example shown on a page opened without an address leaves the address alone. Writing
-    // the address waits until the panel is drawn and the page idle: the browser takes a phone
-    // milliseconds to record it.
-    if (request.source !== 'example') whenIdle(() => this.keepAddress(format.name, input));
+    // the address waits until the panel is drawn and the page idle (the browser takes a phone
+    // milliseconds to record it), and is left out if the panel shows something else by then.
+    if (request.source === 'example') return;
+    const shown = this.shown;
+    whenIdle(() => {
+      if (this.shown === shown) this.keepAddress(format.name, input, json);
+    });
   }
 
-  // The address names what is shown, as a value text or as bits.
-  keepAddress(format, input) {
-    const key = /^\s*0x/i.test(input) ? 'bits' : 'value';
+  // The address names what is shown: the value text typed, or the bits.
+  keepAddress(format, input, json) {
+    const key = json.text === undefined ? 'bits' : 'value';
     const address = writeAddress({ format, [key]: input.trim() });
     if (address === null || address === window.location.hash) return;
     try {
