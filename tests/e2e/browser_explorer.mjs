@@ -248,7 +248,7 @@ async function reachedByKeyboard(page) {
 // A value the dialogue refuses ("Valoare invalida!"): the panel explores the text in the kind's
 // format and says why the dialogue refused it, or, where the explorer refuses the text too, says so
 // with the explorer's reason. Each answer is typed at the value prompt, followed by "y" when the
-// dialogue showed it.
+// dialogue showed it. `source`: the source line's words, written out.
 const shownOrRefused = [
   {
     kind: 8,
@@ -258,6 +258,15 @@ const shownOrRefused = [
       { typed: '1*', text: '0.1', shown: true },
       { typed: '0.000000000000000000001', text: '0.000000000000000000', shown: true },
       { typed: '1e400', refused: true },
+      // Refused by the dialogue, read by the explorer as bits: the source line says so.
+      {
+        typed: '0x10',
+        refused: true,
+        bits: '0x10',
+        source: 'From the session: kind 8 (binary64), typed 0x10, which the dialogue refused ' +
+          '("Valoare invalida!"). Why: the explorer reads that text as a bit pattern, which the ' +
+          'dialogue does not take.',
+      },
     ],
   },
   {
@@ -279,7 +288,9 @@ const shownOrRefused = [
 function sourceFaults(source, kind, answer, json) {
   const params = { kind, format: kindFormats[kind], text: answer.text ?? answer.typed };
   let wanted;
-  if (answer.refused) {
+  if (answer.source) {
+    wanted = answer.source;
+  } else if (answer.refused) {
     wanted = english.say('panel.source.refused', {
       ...params,
       why: english.say(`reason.${json.reason.key}`, json.reason),
