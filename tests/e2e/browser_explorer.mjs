@@ -624,9 +624,17 @@ const hostileAddresses = [
   { hash: '#format=binary32&colour=red', message: /names \u2068colour\u2069.*format, value, bits/ },
   { hash: '#value=50%', message: /percent-encoded/ },
   // Bidirectional controls cannot reorder a message: each one is written out, and the user's text
-  // stands in an isolate.
-  { hash: '#format=binary64&value=%E2%80%AE1e5', message: /\u2068\\u\{202e\}1e5\u2069/i },
+  // stands in an isolate. Written by the module (a value) and by the page (a key, a format) alike.
+  { hash: '#format=binary64&value=%E2%80%AE1e5', message: /\u2068\\u\{202e\}1e5\u2069/ },
   { hash: '#%E2%81%A6x=1', message: /names \u2068\\u\{2066\}x\u2069/ },
+  { hash: '#%E2%80%AEx=1', message: /names \u2068\\u\{202e\}x\u2069/ },
+  { hash: '#format=a%E2%80%A8b', message: /the format \u2068a\\u\{2028\}b\u2069, which/ },
+  // A long key cut in the middle, as the module cuts a long text, and said to be.
+  {
+    hash: `#${'k'.repeat(70)}=1`,
+    message: new RegExp(`^The address names \u2068${'k'.repeat(40)}…${'k'.repeat(19)}\u2069, ` +
+      'which .*bits\\. \\(a text of 70 characters, shown without its middle\\)$'),
+  },
 ];
 const hostileEntries = [
   { format: 'binary64', input: markup, message: /not a value/ },

@@ -2,65 +2,51 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace repr {
 namespace {
 
-TEST(DisplayText, ShowsPrintableTextAsItIsAndEscapesTheRest) {
-  struct Case {
-    std::string text;
-    std::string shown;
-  };
-  const Case cases[] = {
-      {"0.1e-3", "0.1e-3"},
-      {"", ""},
-      {"a\"b\\c", "a\\\"b\\\\c"},
-      // Letters of any script, and characters beyond U+FFFF, are shown.
-      {"\xc8\x99\xc8\x9b \xc2\xbd \xe2\x80\xa6 \xf0\x9f\x98\x80", "șț ½ … 😀"},
-      // Controls: C0, DEL and C1 (U+0085).
-      {"1\t2\n\x1b[2J\x7f\xc2\x85", "1\\u{0009}2\\u{000a}\\u{001b}[2J\\u{007f}\\u{0085}"},
-      {std::string("a\0b", 3), "a\\u{0000}b"},
-      // Bidirectional controls and the line and paragraph separators.
-      {"\xe2\x80\xae"
-       "abc\xe2\x81\xa6\xd8\x9c\xe2\x80\x8e\xe2\x80\xa8",
-       "\\u{202e}abc\\u{2066}\\u{061c}\\u{200e}\\u{2028}"},
-      // Bytes that are not UTF-8: a stray continuation byte, a lead byte cut short, an overlong
-      // form, a surrogate and a code point beyond U+10FFFF are each escaped byte by byte.
-      {"\xff\x80", "\\xff\\x80"},
-      {"\xe2\x82"
-       "1",
-       "\\xe2\\x821"},
-      {"\xc0\xaf", "\\xc0\\xaf"},
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
-      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
-  };
-  for (const Case& c : cases) {
-    const DisplayText shown = display_text(c.text);
-    EXPECT_EQ(shown.text, c.shown) << c.shown;
-    EXPECT_FALSE(shown.cut_length) << c.shown;
+// The cases of display_text_cases.json, which the page's display form (web/src/display_text.js,
+// tests/web/display_text.test.mjs) must show alike: text, shown, and text_length where the text
+// is cut.
+TEST(DisplayText, ShowsTheCasesThePageShowsAlike) {
+  std::ifstream file(REPR_DISPLAY_TEXT_CASES);
+  ASSERT_TRUE(file) << REPR_DISPLAY_TEXT_CASES;
+  const nlohmann::json cases = nlohmann::json::parse(file);
+  ASSERT_FALSE(cases.empty());
+  for (const nlohmann::json& c : cases) {
+    const std::string about = c.at("about").get<std::string>();
+    const DisplayText shown = display_text(c.at("text").get<std::string>());
+    EXPECT_EQ(shown.text, c.at("shown").get<std::string>()) << about;
+    const std::optional<std::int64_t> length =
+        c.contains("text_length") ? std::optional(c.at("text_length").get<std::int64_t>())
+                                  : std::nullopt;
+    EXPECT_EQ(shown.cut_length, length) << about;
   }
 }
 
-TEST(DisplayText, ALongTextKeepsItsStartAndItsEnd) {
+// Bytes that are not UTF-8, which the page's texts cannot hold: a stray continuation byte, a lead
+// byte cut short, an overlong form, a surrogate and a code point beyond U+10FFFF are each escaped
+// byte by byte, and each counts as one character.
+TEST(DisplayText, EscapesBytesThatAreNotUtf8) {
   struct Case {
     std::string text;
     std::string shown;
     std::optional<std::int64_t> cut_length;
   };
-  const std::string sixty(display_most, '7');
-  const std::string a_breve = "\xc4\x83";  // ă: two bytes, one character
-  std::string breves;
-  for (int i = 0; i < 70; ++i) breves += a_breve;
-  std::string head_breves, tail_breves;
-  for (std::size_t i = 0; i < display_head; ++i) head_breves += a_breve;
-  for (std::size_t i = 0; i < display_tail; ++i) tail_breves += a_breve;
   const Case cases[] = {
-      {sixty, sixty, std::nullopt},
-      {"1" + sixty,
-       "1" + std::string(display_head - 1, '7') + "\u2026" + std::string(display_tail, '7'), 61},
-      // Characters are counted, not bytes; an invalid byte counts as one.
-      {breves, head_breves + "\u2026" + tail_breves, 70},
+      {"\xff\x80", "\\xff\\x80", std::nullopt},
+      {"\xe2\x82"
+       "1",
+       "\\xe2\\x821", std::nullopt},
+      {"\xc0\xaf", "\\xc0\\xaf", std::nullopt},
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80", std::nullopt},
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", std::nullopt},
       {std::string(30, '\xff') + std::string(31, 'x'),
        [] {
          std::string shown;
@@ -72,7 +58,7 @@ TEST(DisplayText, ALongTextKeepsItsStartAndItsEnd) {
   for (const Case& c : cases) {
     const DisplayText shown = display_text(c.text);
     EXPECT_EQ(shown.text, c.shown);
-    EXPECT_EQ(shown.cut_length, c.cut_length);
+    EXPECT_EQ(shown.cut_length, c.cut_length) << c.shown;
   }
 }
 

@@ -1,30 +1,25 @@
-// User text quoted in the page's sentences (web/src/display_text.js): escaped as the explorer
-// escapes the texts it quotes, cut when long, and isolated.
+// User text quoted in the page's sentences (web/src/display_text.js): in the display form the
+// explorer gives the texts it quotes, the cases of tests/explore/display_text_cases.json, which
+// the C++ display form (tests/explore/display_text_test.cpp) must show alike; and isolated.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { test } from 'node:test';
 
 import { displayText, isolated } from '../../web/src/display_text.js';
 
-test('controls, bidirectional controls, quotes and backslashes escaped; letters not', () => {
-  const cases = [
-    ['0.1', '0.1'],
-    ['ș数😀', 'ș数😀'],
-    ['a"b\\c', 'a\\"b\\\\c'],
-    ['\u0000\t\u001f\u007f\u0085', '\\u{0000}\\u{0009}\\u{001F}\\u{007F}\\u{0085}'],
-    ['\u202e1\u2066\u2069\u061c\u200e\u200f\u202a', '\\u{202E}1\\u{2066}\\u{2069}\\u{061C}' +
-      '\\u{200E}\\u{200F}\\u{202A}'],
-    // The isolates this module adds around a text cannot come from the text itself.
-    ['\u2068', '\\u{2068}'],
-  ];
-  for (const [text, want] of cases) assert.equal(displayText(text), want, JSON.stringify(text));
+const cases = JSON.parse(fs.readFileSync(
+  new URL('../explore/display_text_cases.json', import.meta.url), 'utf8'));
+
+test('the display form of each case, as the explorer gives it', () => {
+  for (const { about, text, shown, text_length: length } of cases) {
+    const want = length === undefined ? { text: shown } : { text: shown, text_length: length };
+    assert.deepEqual(displayText(text), want, about);
+  }
 });
 
-test('a long text keeps its start and its end, counted in characters', () => {
-  const text = `${'a'.repeat(50)}${'😀'.repeat(30)}${'z'.repeat(20)}`;
-  const shown = displayText(text, 60);
-  assert.equal(shown, `${'a'.repeat(40)}…${'z'.repeat(19)}`);
-  assert.equal([...displayText('😀'.repeat(61), 60)].length, 60);
-  assert.equal(displayText('b'.repeat(60), 60), 'b'.repeat(60));
+test('a lone surrogate, which UTF-8 cannot hold, shown as the module receives it', () => {
+  assert.deepEqual(displayText('a\ud800b\udc00'), { text: 'a\ufffdb\ufffd' });
+  assert.deepEqual(displayText('\ud83d\ude00'), { text: '😀' });
 });
 
 test('isolated text is wrapped in a first-strong isolate', () => {

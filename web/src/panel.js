@@ -290,10 +290,16 @@ export class ExplorerPanel {
     this.notice = null;
     if (request.refusal) {
       const { key, ...params } = request.refusal;
+      // The user's text in the display form, and, as after a refusal of the module, a note where
+      // it was cut.
+      const notes = [];
       for (const name of ['name', 'format']) {
-        if (params[name] !== undefined) params[name] = isolated(displayText(params[name]));
+        if (params[name] === undefined) continue;
+        const shown = displayText(params[name]);
+        params[name] = isolated(shown.text);
+        if (shown.text_length !== undefined) notes.push(say('refusal.text_cut', shown));
       }
-      this.clear(say(`panel.address.${key}`, params));
+      this.clear([say(`panel.address.${key}`, params), ...notes].join(' '));
       return;
     }
     const refusal = this.refusalOf(request.input);
@@ -349,7 +355,9 @@ export class ExplorerPanel {
     if (json.refused) {
       const why = refusalSentence(json.refused);
       if (request.source === 'refused') {
-        const text = isolated(displayText(request.text.trim()));
+        // (The module's display form of the text, where its refusal quotes it: cut, the
+        // refusal's words say so.)
+        const text = isolated(json.refused.text ?? displayText(request.text.trim()).text);
         const params = { ...this.sessionParams(request), text, why };
         this.clear(say('panel.source.refused_refused', params));
       } else {

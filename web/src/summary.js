@@ -26,7 +26,7 @@ export function summaryText(json, say, stored = storedText(json)) {
   if (json.text === undefined) {
     return say('panel.summary.bits', { hex: json.hex, format: json.format, stored });
   }
-  const typed = isolated(displayText(json.text.trim(), longestTyped));
+  const typed = isolated(displayText(json.text.trim(), longestTyped).text);
   if (json.rounding === null) return say('panel.summary.typed_special', { typed, stored });
   const rounding = say(`rounding.${json.rounding}`);
   if (json.error === null) return say('panel.summary.typed_rounded', { typed, stored, rounding });
