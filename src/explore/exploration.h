@@ -132,7 +132,7 @@ struct Exploration {
 };
 
 // The largest number of characters of a number the explorer writes out, its sign counted: more
-// than any value of the five formats needs (the smallest binary128 subnormal has 16,496), and a
+// than any value of the five formats needs (the smallest binary128 subnormal has 16496), and a
 // bound on the memory one exploration takes whatever its input. A typed number's exact value and
 // its error are checked against it; the other numbers of an exploration (values of a format,
 // their midpoints and spacings, the error in ulps) stay below 30000 characters.

@@ -25,7 +25,8 @@
 // - axe-core finds no violation of the WCAG 2.1 A and AA rules before, during and after a
 //   session, on a wide screen and a tablet (English), a laptop and a phone (Romanian).
 // - The page's texts follow the browser's language and the switch, which is remembered; the
-//   dialogue and the report stay the tool's.
+//   dialogue and the report stay the tool's; the Romanian page has no English word outside the
+//   dialogue.
 // Needs web/node_modules (playwright-core, axe-core) and Chromium at /usr/bin/chromium.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -809,10 +810,10 @@ async function followsLanguage() {
   return faults;
 }
 
-// The Romanian page's panel has no English word: its labels, hints and names, the classes, the
-// roundings and their reasons, the refusals (the module gives keys, the page words them), for
-// entries that show each class, each rounding and refusals of both kinds; the counts in plain
-// digits.
+// The Romanian page has no English word outside the dialogue (the terminal and the transcript):
+// its title, texts, labels and names, and in the panel the classes, the roundings and their
+// reasons, the refusals (the module gives keys, the page words them), for entries that show each
+// class, each rounding and refusals of both kinds; the counts in plain digits.
 const romanianEntries = [
   ['binary16', '2049'], // a tie
   ['binary16', '65520'], // an overflow
@@ -835,10 +836,10 @@ const englishWords = new RegExp(`(?<!\\p{L})(${[
   'upper', 'yes', 'no', 'nothing', 'stored', 'midpoint', 'sign', 'field', 'significand',
   'trailing', 'biased', 'shortest', 'next', 'error', 'limits?', 'largest', 'smallest',
   'payload', 'copy', 'show', 'fold', 'digits?', 'characters?', 'position', 'not', 'it', 'from',
-  'overflow', 'underflow',
+  'overflow', 'underflow', 'kind',
 ].join('|')})(?!\\p{L})`, 'iu');
 
-async function romanianPanel() {
+async function romanianPage() {
   const faults = [];
   const page = await openPage('wide', { locale: 'ro-RO' });
   await waitForPanel(page);
@@ -851,15 +852,16 @@ async function romanianPanel() {
     await waitForRender(page, before);
     if (await page.isVisible('.limits summary')) await page.click('.limits summary');
     const texts = await page.evaluate(() => {
-      const panel = document.getElementById('explorer');
-      const named = [...panel.querySelectorAll('[aria-label], [title]')].flatMap((e) =>
-        [e.getAttribute('aria-label'), e.getAttribute('title')]);
+      const dialogue = '#terminal, #transcript';
+      const named = [...document.body.querySelectorAll('[aria-label], [title]')]
+        .filter((e) => !e.closest(dialogue))
+        .flatMap((e) => [e.getAttribute('aria-label'), e.getAttribute('title')]);
       // The quantities are the tool's syntax (inf, nan, 0x...), not words; those shown worded (a
       // class, a rounding) keep their key in data-value, and their words are checked.
-      const copy = panel.cloneNode(true);
-      const syntax = '.quantity:not([data-value]), .quantity.number, select, input';
-      for (const quantity of copy.querySelectorAll(syntax)) quantity.remove();
-      return [copy.textContent, ...named.filter(Boolean)];
+      const copy = document.body.cloneNode(true);
+      const syntax = '.quantity:not([data-value]), .quantity.number, select, input, script';
+      for (const quantity of copy.querySelectorAll(`${dialogue}, ${syntax}`)) quantity.remove();
+      return [document.title, copy.textContent, ...named.filter(Boolean)];
     });
     for (const text of texts) {
       const found = text.match(englishWords);
@@ -942,7 +944,7 @@ async function main() {
     ['axe-core: no WCAG 2.1 A or AA violation before, during and after a session',
       accessibleInEveryState],
     ['the page speaks the browser\'s language, and the chosen one', followsLanguage],
-    ['the Romanian panel has no English word', romanianPanel],
+    ['the Romanian page has no English word outside the dialogue', romanianPage],
   ];
   try {
     for (const [name, check] of checks) {
