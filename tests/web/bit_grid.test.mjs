@@ -14,7 +14,12 @@ import {
   positionOf,
 } from '../../web/src/bit_grid.js';
 
-// The fields of binary32 and binary128, as the formats list gives them.
+// The fields of binary16, binary32 and binary128, as the formats list gives them.
+const binary16 = [
+  { field: 'S', first: 0, count: 1 },
+  { field: 'Exp', first: 1, count: 5 },
+  { field: 'T', first: 6, count: 10 },
+];
 const binary32 = [
   { field: 'S', first: 0, count: 1 },
   { field: 'Exp', first: 1, count: 8 },
@@ -44,8 +49,13 @@ describe('cells and positions', () => {
     assert.equal(bitIndex(0, 128), 127);
   });
 
-  it('tell each bit its field and its place in the field', () => {
+  it('tell each bit its field and its place in the field, at the fields\' edges', () => {
     const cases = [
+      [binary16, 0, 'S', 0],
+      [binary16, 1, 'Exp', 4],
+      [binary16, 5, 'Exp', 0],
+      [binary16, 6, 'T', 9],
+      [binary16, 15, 'T', 0],
       [binary32, 0, 'S', 0],
       [binary32, 1, 'Exp', 7],
       [binary32, 8, 'Exp', 0],
@@ -58,7 +68,9 @@ describe('cells and positions', () => {
       const found = fieldOf(position, fields);
       assert.deepEqual([found.field, found.place], [field, place], `position ${position}`);
     }
-    assert.equal(fieldOf(32, binary32), null);
+    for (const [fields, past] of [[binary16, 16], [binary32, 32]]) {
+      assert.equal(fieldOf(past, fields), null, `past ${past} bits`);
+    }
   });
 });
 

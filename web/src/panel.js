@@ -21,7 +21,7 @@ import { displayText, isolated } from './display_text.js';
 import { byId, element, whenIdle } from './dom.js';
 import { ExplorationView } from './exploration_view.js';
 import { ExplorerModule } from './explorer_module.js';
-import { formatNamed, formatOfKind, valueText } from './formats.js';
+import { formatNamed, formatOfKind } from './formats.js';
 import { onLanguageChange, say } from './language.js';
 import { ExplorationSummary } from './summary.js';
 
@@ -160,7 +160,8 @@ export class ExplorerPanel {
   }
 
   // Another format chosen: the value shown is stored in it (its exact value rounded to the new
-  // format), not its bits read again; with nothing shown, the entry is explored in it.
+  // format, or an infinity's or a NaN's name with its sign, which is its shortest text), not its
+  // bits read again; with nothing shown, the entry is explored in it.
   formatChosen(form) {
     const format = this.formatSelect.value;
     if (!this.shown) {
@@ -172,7 +173,7 @@ export class ExplorerPanel {
     this.request({
       source: 'format',
       format,
-      input: valueText(json),
+      input: json.exact ?? json.shortest,
       from: { from: from.name, shortest: json.shortest, hex: json.hex },
     });
   }
