@@ -10,7 +10,6 @@ import {
   numberLineGeometry,
   powerOfTwoExponent,
   parseDecimal,
-  proportion,
   shortNumeral,
 } from '../../web/src/number_line.js';
 
@@ -225,37 +224,48 @@ const fractionNumber = ({ numerator, denominator }) => Number(numerator) / Numbe
 // ---------------------------------------------------------------------------------------------
 
 describe('exact decimals', () => {
-  it('gives proportions as exact fractions in lowest terms', () => {
+  // A rounding line between two candidates: each point's `at`, where its value lies from the
+  // lower candidate (0) to the upper one (1), an exact fraction in lowest terms.
+  const between = (below, midpoint, above, typed) => geometry(typedValue(typed, 0, 'up', typed, {
+    below: value('0x0', below),
+    midpoint,
+    above: value('0x1', above),
+    tie: false,
+    chosen: 'above',
+  }));
+
+  it('places each point at its exact proportion of the interval, in lowest terms', () => {
+    const { below, midpoint, above } = explorations.tenth.candidates;
+    // [lower candidate, midpoint, upper candidate, typed value, where the typed value lies]
     const cases = [
-      ['0', '1', '4', fraction(1, 4)],
-      ['-0.3', '-0.1', '0.1', fraction(1, 2)],
-      ['0.5', '0.5000000298023223876953125', '0.500000059604644775390625', fraction(1, 2)],
-      ['2', '1', '3', fraction(-1, 1)],
-      ['3', '1', '2', fraction(2, 1)],
-      [
-        explorations.tenth.candidates.below.exact,
-        '0.1',
-        explorations.tenth.candidates.above.exact,
-        fraction(4, 5),
-      ],
-      ['-0.10003662109375', '-0.1', '-0.0999755859375', fraction(3, 5)],
+      ['0', '2', '4', '1', fraction(1, 4)],
+      ['-0.3', '-0.1', '0.1', '-0.1', fraction(1, 2)],
+      ['0.5', '0.5000000298023223876953125', '0.500000059604644775390625',
+        '0.5000000298023223876953125', fraction(1, 2)],
+      // A typed value past the lower candidate.
+      ['2', '2.5', '3', '1', fraction(-1, 1)],
+      [below.exact, midpoint, above.exact, '0.1', fraction(4, 5)],
+      ['-0.10003662109375', '-0.100006103515625', '-0.0999755859375', '-0.1', fraction(3, 5)],
       // 1e-46 over the smallest subnormal of binary32, 2^-149: 2^149 / 10^46
-      [
-        '0',
-        `0.${'0'.repeat(45)}1`,
-        tiny,
-        { numerator: 2n ** 149n / 2n ** 46n, denominator: 5n ** 46n },
-      ],
+      ['0', tinyHalf, tiny, `0.${'0'.repeat(45)}1`,
+        { numerator: 2n ** 149n / 2n ** 46n, denominator: 5n ** 46n }],
     ];
-    for (const [low, middle, high, expected] of cases) {
-      assert.deepEqual(proportion(low, middle, high), expected, `${low} ${middle} ${high}`);
+    for (const [low, middle, high, typed, expected] of cases) {
+      const line = between(low, middle, high, typed);
+      const where = `${typed} from ${low} to ${high}`;
+      assert.deepEqual(point(line, 'typed').at, expected, where);
+      assert.deepEqual(
+        ['below', 'midpoint', 'above'].map((key) => point(line, key).at),
+        [fraction(0, 1), fraction(1, 2), fraction(1, 1)],
+        where,
+      );
     }
   });
 
   it('refuses what is no decimal numeral, and an interval of no width', () => {
     assert.throws(() => parseDecimal('1e5'), RangeError);
     assert.throws(() => parseDecimal(''), RangeError);
-    assert.throws(() => proportion('1', '1', '1'), RangeError);
+    assert.throws(() => between('1', '1', '1', '1'), RangeError);
   });
 
   it('knows powers of two written in decimal', () => {

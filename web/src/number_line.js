@@ -85,12 +85,6 @@ const reducedBits = 512;
 const reducedWhenSmall = (at) =>
   at.denominator.toString(16).length * 4 <= reducedBits ? lowestTerms(at) : at;
 
-// Where `value` lies from `low` (0) to `high` (1), as an exact fraction in lowest terms with a
-// positive denominator.
-export function proportion(low, value, high) {
-  return lowestTerms(exactProportion(low, value, high));
-}
-
 const fractionBits = 52n;
 
 // A fraction as a Number, to drawing precision; a fraction far out of range becomes ±Infinity.
@@ -283,7 +277,7 @@ function powerText(numeral, digits) {
 // ---------------------------------------------------------------------------------------------
 // Placing points and labels.
 
-export const defaultOptions = Object.freeze({
+const defaultOptions = Object.freeze({
   width: 340, // of the picture, in its own units (CSS px when drawn at that width)
   margin: 4, // kept free at each side
   inset: 26, // from the margin to the outermost points, so that their labels can centre on them

@@ -16,7 +16,7 @@ import { numberLineGeometry } from './number_line.js';
 
 const svgNamespace = 'http://www.w3.org/2000/svg';
 
-export const drawing = Object.freeze({
+const drawing = Object.freeze({
   fontSize: 12,
   lineHeight: 15,
   dimensionRow: 24, // a dimension's label and its line
@@ -182,7 +182,7 @@ function axisGroup(document, geometry, layout) {
 
 // The picture of a geometry (numberLineGeometry's result), in a figure with the scale note as its
 // caption.
-export function createNumberLine(document, geometry) {
+function createNumberLine(document, geometry) {
   const layout = verticalLayout(geometry.labels);
   layout.middle = geometry.width / 2;
   const labelOf = new Map(geometry.labels.map((label) => [label.key, label]));
