@@ -68,20 +68,21 @@ describe('lookup and plural messages', () => {
     bits: { plural: 'count', one: '1 bit', few: '{count} biți', other: '{count} de biți' },
     only: { plural: 'count', other: '{count} other' },
   };
-  const { say, has } = catalogue(fixture);
+  const { say } = catalogue(fixture);
 
-  test('dotted keys, each plural form, the "other" form when a form is missing', () => {
+  test('dotted keys and each plural form', () => {
     assert.equal(say('a.b', { x: 1 }), 'nested 1');
     assert.deepEqual([0, 1, 2, 19, 20, 101, 119, 120].map((count) => say('bits', { count })), [
       '0 biți', '1 bit', '2 biți', '19 biți', '20 de biți', '101 biți', '119 biți', '120 de biți',
     ]);
-    assert.equal(say('only', { count: 3 }), '3 other');
-    assert.ok(has('a.b') && !has('a.c') && !has('a.b.c'));
+    assert.equal(say('only', { count: 20 }), '20 other');
   });
 
-  test('a missing key, a section for a message and a count that is not whole throw', () => {
+  test('a missing key or form, a section for a message and a count that is not whole throw', () => {
     assert.throws(() => say('a.c'), /no message "a.c"/);
+    assert.throws(() => say('a.b.c'), /no message "a.b.c"/);
     assert.throws(() => say('a'), /no message "a"/);
+    assert.throws(() => say('only', { count: 3 }), /"only" has no "few" form/);
     assert.throws(() => say('bits', { count: 1.5 }), /counts "count", given 1.5/);
     assert.throws(() => say('bits', {}), /counts "count"/);
     assert.throws(() => catalogue({ language: 'xx' }), /unknown language/);
@@ -107,15 +108,12 @@ describe("the page's sections of the catalogues", () => {
   const english = messages(Object.fromEntries(pageSections.map((s) => [s, words.en[s]])));
   const romanian = messages(Object.fromEntries(pageSections.map((s) => [s, words.ro[s]])));
 
+  // (The explorer's tests check every section so: tests/explore/catalogue_test.cpp.)
   test('the same messages in both languages, with the same placeholders', () => {
     assert.deepEqual([...romanian.keys()].sort(), [...english.keys()].sort());
+    const names = (message) => [...new Set(formsOf(message).flatMap(placeholders))].sort();
     for (const [key, message] of english) {
-      const wanted = new Set(formsOf(message).flatMap(placeholders));
-      for (const form of formsOf(romanian.get(key))) {
-        for (const name of placeholders(form)) {
-          assert.ok(wanted.has(name), `ro ${key} has {${name}}, which en lacks`);
-        }
-      }
+      assert.deepEqual(names(romanian.get(key)), names(message), `the placeholders of ${key}`);
     }
   });
 
@@ -151,7 +149,7 @@ test('every key the modules name literally is in both catalogues', () => {
   }
   assert.ok(named.size > 30, `only ${named.size} keys found in the modules`);
   for (const language of languages) {
-    const { has } = catalogue(words[language]);
-    for (const key of named) assert.ok(has(key), `${language} lacks ${key}`);
+    const all = messages(words[language]);
+    for (const key of named) assert.ok(all.has(key), `${language} lacks ${key}`);
   }
 });

@@ -65,9 +65,10 @@ function lookup(words, key) {
   return entry;
 }
 
-// The catalogue `words` (a parsed LANGUAGE.json): its language, say(key, params), which writes the
-// message at `key`, and has(key). A key that the catalogue lacks, a missing parameter or a count
-// that is not a whole number throws: each is a fault of the page, which its tests catch.
+// The catalogue `words` (a parsed LANGUAGE.json): its language, and say(key, params), which writes
+// the message at `key`. A key that the catalogue lacks, a missing parameter, a count that is not a
+// whole number or a plural message without the form it needs throws, as the explorer's catalogue
+// does (src/explore/catalogue.h): each is a fault of the page, which its tests catch.
 export function catalogue(words) {
   const language = words.language;
   if (!pluralRules[language]) throw new Error(`a catalogue of the unknown language "${language}"`);
@@ -81,12 +82,10 @@ export function catalogue(words) {
     if (typeof count !== 'bigint' && !Number.isInteger(count)) {
       throw new Error(`the message "${key}" counts "${entry.plural}", given ${count}`);
     }
-    const form = entry[pluralCategory(language, count)] ?? entry.other;
-    if (typeof form !== 'string') {
-      throw new Error(`the message "${key}" has no "other" form`);
-    }
+    const category = pluralCategory(language, count);
+    const form = entry[category];
+    if (typeof form !== 'string') throw new Error(`the message "${key}" has no "${category}" form`);
     return fill(form, params);
   };
-  const has = (key) => lookup(words, key) !== undefined;
-  return Object.freeze({ language, say, has });
+  return Object.freeze({ language, say });
 }
