@@ -8,7 +8,8 @@
 //     ready and when it had drawn its first exploration;
 //   - each exploration of a table of inputs per format, the longest ones included, the panel's
 //     entry scrolled into view: from the entry's submission (Explore pressed) to the panel drawn
-//     and laid out (after the next frame);
+//     and laid out (after the next frame), and the module's share of it (the panel's
+//     data-module-ms: the explorer's calls, their inputs and answers copied);
 // and what a browser loads, gzipped (as .ci/web counts it), and the one-file page gzipped.
 //
 //   node bench/page_speed.mjs [--site build-web/site] [--runs 7] [--throttle 4]
@@ -95,8 +96,8 @@ function watchStartUp() {
   }).observe(document, { subtree: true, attributes: true, childList: true });
 }
 
-// Milliseconds from the entry's submission to the panel drawn and laid out after the next frame.
-// Runs in the page.
+// Milliseconds from the entry's submission to the panel drawn and laid out after the next frame,
+// and the module's share of them: {total, module}. Runs in the page.
 function timeExploration([format, input]) {
   const select = document.getElementById('explore-format');
   select.value = format;
@@ -110,7 +111,7 @@ function timeExploration([format, input]) {
       setTimeout(() => {
         const drawn = Number(panel.dataset.renders) === before + 1;
         if (drawn && document.getElementById('explore-result').childElementCount > 0) {
-          resolve(performance.now() - started);
+          resolve({ total: performance.now() - started, module: Number(panel.dataset.moduleMs) });
         } else {
           reject(new Error(`${format} ${input.slice(0, 20)}: ${panel.textContent.slice(0, 200)}`));
         }
@@ -217,9 +218,12 @@ async function main() {
     lines.push(row(`${name}: panel's first exploration drawn`,
       results.map((r) => r[key].panelDrawn)));
   }
-  lines.push('', '| Exploration (site) | Median | Maximum |', '|---|--:|--:|');
+  lines.push('', '| Exploration (site) | Median | Maximum | The module\'s share, median |',
+    '|---|--:|--:|--:|');
   explorations.forEach((exploration, i) => {
-    lines.push(row(label(exploration), results.map((r) => r.explored[i])));
+    const explored = results.map((r) => r.explored[i]);
+    const module = median(explored.map((time) => time.module)).toFixed(1);
+    lines.push(`${row(label(exploration), explored.map((time) => time.total))} ${module} |`);
   });
   lines.push('', `What a browser loads, gzipped: ${sizes.loaded} bytes; ` +
     `the one-file page gzipped: ${sizes.oneFile} bytes.`);

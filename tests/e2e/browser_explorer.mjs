@@ -12,8 +12,7 @@
 // value kept), addresses that name a value, the number line, long values folded and copied, the
 // format's exact limits on request, and the one-file page. Hostile addresses and entries must get a
 // message and nothing else, user text in a message cannot reorder it, and no page may break its
-// Content-Security-Policy. The time the page takes for the longest exploration (the smallest
-// binary128 subnormal) is measured and printed, not checked.
+// Content-Security-Policy.
 // Needs web/node_modules (playwright-core) and Chromium at /usr/bin/chromium.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -901,7 +900,7 @@ async function drawsTheNumberLine(page) {
 }
 
 // The longest exact value (the smallest binary128 subnormal): folded, shown whole on request,
-// copied whole; and the time the page takes to explore and draw it.
+// copied whole.
 async function foldsAndCopiesLongValues(page) {
   const faults = [];
   const json = reference('binary128', smallestBinary128);
@@ -925,27 +924,6 @@ async function foldsAndCopiesLongValues(page) {
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   if (copied !== json.exact) faults.push(`copied ${copied.length} characters, not the exact value`);
   return faults;
-}
-
-// Milliseconds from the entry's submission to the panel drawn and laid out, and the module's
-// share of it, for the smallest binary128 subnormal.
-async function measureLongestExploration(page) {
-  await page.selectOption('#explore-format', 'binary128');
-  const times = [];
-  for (let run = 0; run < 7; ++run) {
-    times.push(await page.evaluate((bits) => {
-      document.getElementById('explore-input').value = bits;
-      const started = performance.now();
-      document.querySelector('.explore-entry').requestSubmit();
-      document.getElementById('explorer').getBoundingClientRect();
-      const module = Number(document.getElementById('explorer').dataset.moduleMs);
-      return { total: performance.now() - started, module };
-    }, smallestBinary128));
-  }
-  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  const total = median(times.map((t) => t.total));
-  const module = median(times.map((t) => t.module));
-  return `${total.toFixed(1)} ms (median of 7; the module ${module.toFixed(1)} ms of it)`;
 }
 
 // An entry made while the panel's module loads (the tool's WebAssembly held back until then):
@@ -1221,10 +1199,6 @@ async function main() {
       report(name, faults);
       // Without a page that loads, every other check would only wait for its timeouts.
       if (check === loads && faults.length > 0) break;
-    }
-    if (failed === 0) {
-      const time = await measureLongestExploration(page);
-      console.log(`the smallest binary128 subnormal explored in the page: ${time}`);
     }
     report('no breach of the policy', violations);
     await context.close();

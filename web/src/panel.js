@@ -11,9 +11,9 @@
 // (summary.js).
 //
 // The panel element carries, for the browser tests: data-ready (the module is loaded), data-renders
-// (how many times the panel has been drawn or has shown a message), data-density (how densely its
-// first part is laid out) and data-module-ms (the module's time for the last exploration, in
-// milliseconds).
+// (how many times the panel has been drawn or has shown a message) and data-density (how densely
+// its first part is laid out); for the page's benchmark (bench/page_speed.mjs), data-module-ms
+// (the module's time for the last exploration, in milliseconds).
 
 import { defaultFormat, longestInput, readAddress, writeAddress } from './address.js';
 import { focusBit, focusedBitPosition } from './bit_grid.js';
