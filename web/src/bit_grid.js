@@ -8,6 +8,8 @@
 // Fields are told apart by colour and, for eyes that do not tell those colours apart, by a bracket
 // under each run of a field in a row with the field's letter under its start (S, Exp, T).
 
+import { element } from './dom.js';
+
 // ---------------------------------------------------------------------------------------------
 // Pure helpers.
 
@@ -86,13 +88,6 @@ export function denseRows(width, count, { cellWidth = 24, groupGap = 2, maxRows 
 // ---------------------------------------------------------------------------------------------
 // The grid.
 
-function element(document, tag, attributes = {}, ...children) {
-  const node = document.createElement(tag);
-  for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, String(value));
-  node.append(...children);
-  return node;
-}
-
 // How a cell sits in its field's run within its row, for the bracket drawn under each run (see
 // the style sheet): the run's first cell carries the field's letter. A field's first bit is marked
 // too, for the dense grid, which draws no brackets.
@@ -116,14 +111,14 @@ function runClasses(position, start, end, field, groupBits) {
 // the Tab stop (the sign bit when null); `onFlip(position)` called for a click, Space or Enter on
 // a bit; `id` the prefix of the ids made. Returns a div holding the hint and the grid; focusBit
 // puts the focus on a bit once the div is in the document.
-export function createBitGrid(document, options) {
+export function createBitGrid(options) {
   const { binary, fields, words, bitsPerRow = 8, groupBits = 8, onFlip, id = 'bits' } = options;
   const count = binary.length;
   let focusPosition = options.focusPosition ?? 0;
   if (focusPosition < 0 || focusPosition >= count) focusPosition = 0;
   const hintId = `${id}-hint`;
-  const hint = element(document, 'p', { id: hintId, class: 'bit-grid-hint' }, words.hint);
-  const grid = element(document, 'div', {
+  const hint = element('p', { id: hintId, class: 'bit-grid-hint' }, words.hint);
+  const grid = element('div', {
     role: 'grid',
     class: 'bit-grid',
     'aria-label': words.grid,
@@ -136,7 +131,7 @@ export function createBitGrid(document, options) {
   const cells = [];
   for (let start = 0; start < count; start += bitsPerRow) {
     const end = Math.min(start + bitsPerRow, count);
-    const row = element(document, 'div', { role: 'row', class: 'bit-row' });
+    const row = element('div', { role: 'row', class: 'bit-row' });
     for (let position = start; position < end; ++position) {
       const value = binary[position];
       const index = bitIndex(position, count);
@@ -146,7 +141,6 @@ export function createBitGrid(document, options) {
       if (position > start && position % groupBits === 0) classes.push('group-start');
       classes.push(...runClasses(position, start, end, field, groupBits));
       const cell = element(
-        document,
         'div',
         {
           role: 'gridcell',
@@ -202,7 +196,7 @@ export function createBitGrid(document, options) {
     if (position !== null && position !== focusPosition) moveTo(position);
   });
 
-  return element(document, 'div', { class: 'bit-grid-block' }, hint, grid);
+  return element('div', { class: 'bit-grid-block' }, hint, grid);
 }
 
 // The position of the bit that has the focus within `root`, or null.

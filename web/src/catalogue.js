@@ -53,6 +53,15 @@ export function fill(template, params = {}) {
   });
 }
 
+// A sentence with an element in it: `write(stand)` writes the sentence with the text `stand` where
+// the element goes; the result is [the text before, `node`, the text after], to append. (A
+// character that no message holds stands in for the element.)
+export function aroundElement(write, node) {
+  const stand = '\uE000';
+  const [before, after] = write(stand).split(stand);
+  return [before, node, after];
+}
+
 // The message at `key` in the nested `words`, or undefined.
 function lookup(words, key) {
   let entry = words;

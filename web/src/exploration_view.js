@@ -248,7 +248,7 @@ export class ExplorationView {
     const rows = layout.density !== 'roomy'
       ? denseRows(layout.width, json.binary.length)
       : { bitsPerRow: bitsPerRowFor(layout.width, sizes), groupBits: 8 };
-    const block = createBitGrid(document, {
+    const block = createBitGrid({
       binary: json.binary,
       fields: format.fields,
       words: {

@@ -10,12 +10,11 @@
 import english from '../../src/explore/words/en.json';
 import romanian from '../../src/explore/words/ro.json';
 
-import { catalogue } from './catalogue.js';
+import { catalogue, languages } from './catalogue.js';
 
 const storageKey = 'repr-language';
 const fallback = 'en';
 const catalogues = { en: catalogue(english), ro: catalogue(romanian) };
-const languages = Object.keys(catalogues);
 
 // The browser's storage may be refused (a page opened from disk, a private window): the choice
 // then lasts as long as the page.

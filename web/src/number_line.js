@@ -277,6 +277,10 @@ function powerText(numeral, digits) {
 // ---------------------------------------------------------------------------------------------
 // Placing points and labels.
 
+// A typed text longer than this is not shown whole in a label of the line, nor in the summary line
+// under the terminal (summary.js).
+export const longestTypedText = 24;
+
 const defaultOptions = Object.freeze({
   width: 340, // of the picture, in its own units (CSS px when drawn at that width)
   margin: 4, // kept free at each side
@@ -286,7 +290,7 @@ const defaultOptions = Object.freeze({
   characterWidth: 7.44, // an upper bound of a monospace character's advance at fontSize (0.62 em)
   labelGap: 8, // the least space between two labels of a row
   minimumDigits: 3,
-  typedTextLength: 24, // a typed text longer than this is labelled by its exact value's digits
+  typedTextLength: longestTypedText, // a longer one is labelled by its exact value's digits
   beyond: 0.3, // how far past the end, in widths of the interval, a point past a break is drawn
 });
 

@@ -17,6 +17,7 @@
 
 import { defaultFormat, longestInput, readAddress, writeAddress } from './address.js';
 import { focusBit, focusedBitPosition } from './bit_grid.js';
+import { aroundElement } from './catalogue.js';
 import { displayText, isolated } from './display_text.js';
 import { byId, element, whenIdle } from './dom.js';
 import { ExplorationView } from './exploration_view.js';
@@ -24,17 +25,14 @@ import { ExplorerModule } from './explorer_module.js';
 import { formatNamed, formatOfKind } from './formats.js';
 import { onLanguageChange, say } from './language.js';
 import { ExplorationSummary } from './summary.js';
+import { coarsePointer } from './terminal_layout.js';
 
 // The page's layout with the panel beside the terminal (style.css).
 const besideTerminal = window.matchMedia('(min-width: 1260px)');
 
-// A character that no message holds, standing for an element inside one (see sentence()).
-const slot = '\uE000';
-
 // The message `key` with the parameter `name` given as the element `node`: text and the node.
 function sentence(key, params, name, node) {
-  const [before, after] = say(key, { ...params, [name]: slot }).split(slot);
-  return [before, node, after];
+  return aroundElement((text) => say(key, { ...params, [name]: text }), node);
 }
 
 // The sentence of a refusal from the module: its quoted user texts isolated (the module has
@@ -61,7 +59,6 @@ export class ExplorerPanel {
     this.lastRequest = null; // the request shown, or refused, last
     this.shown = null; // {format, json, request} of what the panel shows
     this.renders = 0;
-    this.coarse = window.matchMedia('(pointer: coarse)');
     this.summary = new ExplorationSummary({
       line: byId('explore-summary'),
       text: byId('explore-summary-text'),
@@ -410,7 +407,7 @@ export class ExplorerPanel {
     const { format, json, request } = this.shown;
     const focused = document.activeElement && document.activeElement.dataset.focusKey;
     const bit = focusedBitPosition(this.result);
-    const base = { width: this.columnWidth(), coarse: this.coarse.matches, focusPosition: bit };
+    const base = { width: this.columnWidth(), coarse: coarsePointer.matches, focusPosition: bit };
     const steps = [
       { density: 'roomy', reasonFirst: true },
       { density: 'compact', reasonFirst: true },

@@ -4,11 +4,9 @@
 //
 // summaryText is pure (no DOM, no globals); the class only writes into the elements it is given.
 
+import { aroundElement } from './catalogue.js';
 import { displayText, isolated } from './display_text.js';
-import { distinguishingDigits, shortNumeral } from './number_line.js';
-
-// A typed text longer than this is cut in the line (the panel shows it whole).
-const longestTyped = 24;
+import { distinguishingDigits, longestTypedText, shortNumeral } from './number_line.js';
 
 // The stored value in short: as many digits as set it apart from the typed value (0.1 and
 // 0.100000001… in binary32), an infinity's or a NaN's name where it has no exact value.
@@ -26,7 +24,8 @@ export function summaryText(json, say, stored = storedText(json)) {
   if (json.text === undefined) {
     return say('panel.summary.bits', { hex: json.hex, format: json.format, stored });
   }
-  const typed = isolated(displayText(json.text.trim(), longestTyped).text);
+  // (A long typed text is cut in the line: the panel shows it whole.)
+  const typed = isolated(displayText(json.text.trim(), longestTypedText).text);
   if (json.rounding === null) return say('panel.summary.typed_special', { typed, stored });
   const rounding = say(`rounding.${json.rounding}`);
   if (json.error === null) return say('panel.summary.typed_rounded', { typed, stored, rounding });
@@ -46,12 +45,10 @@ export class ExplorationSummary {
   // The stored value in an element of its own: a long one may break anywhere (style.css) rather
   // than leave the punctuation after it alone on a line.
   show(json, say) {
-    const slot = '\uE000'; // a character no message holds
-    const [before, after] = summaryText(json, say, slot).split(slot);
     const stored = this.text.ownerDocument.createElement('span');
     stored.className = 'stored';
     stored.textContent = storedText(json);
-    this.text.replaceChildren(before, stored, after);
+    this.text.replaceChildren(...aroundElement((stand) => summaryText(json, say, stand), stored));
     this.line.hidden = false;
   }
 

@@ -8,8 +8,9 @@
 export const minColumns = 128;
 const largestFont = 15;
 const smallestFont = 12;
-// Touch screens: the answer field under the terminal is the way to type there (on-screen
-// keyboards compose words, which the terminal's own input may lose or cut).
+// A coarse pointer, a touch screen: the answer field under the terminal is the way to type there
+// (on-screen keyboards compose words, which the terminal's own input may lose or cut), and the
+// panel's bits are larger targets.
 export const coarsePointer = window.matchMedia('(pointer: coarse)');
 
 // The room the fit addon keeps beside the rows for the terminal's vertical scrollbar.
