@@ -22,7 +22,12 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launchChromium, parseArguments, serve } from '../tests/e2e/browser_support.mjs';
+import {
+  launchChromium,
+  parseArguments,
+  phoneViewport,
+  serve,
+} from '../tests/e2e/browser_support.mjs';
 
 const options = parseArguments(
   { site: 'build-web/site', runs: '7', throttle: '4', profile: null },
@@ -32,7 +37,7 @@ const runs = Number(options.runs);
 const throttle = Number(options.throttle);
 if (!(runs >= 1) || !(throttle >= 1)) throw new Error('--runs and --throttle take numbers >= 1');
 
-const phone = { viewport: { width: 412, height: 915 }, isMobile: true, hasTouch: true };
+const phone = { viewport: phoneViewport, isMobile: true, hasTouch: true };
 
 // 2^-16495, half the smallest binary128 subnormal, written out exactly: 16495 digits after the
 // point, the last 11530 of them those of 5^16495. The longest value text the table types.
@@ -205,7 +210,8 @@ async function main() {
   }
   const sizes = gzippedSizes();
   const lines = [
-    `Phone (412x915, touch), CPU slowed ${throttle} times, ${runs} runs; milliseconds from`,
+    `Phone (${phoneViewport.width}x${phoneViewport.height}, touch), CPU slowed ${throttle} ` +
+      `times, ${runs} runs; milliseconds from`,
     'navigation (start-up) or from the submission (explorations).',
     '',
     '| Start-up | Median | Maximum |',

@@ -34,10 +34,13 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
+  afterFrames,
+  enter,
   exitStatus,
   launchChromium,
   panelRenders,
   parseArguments,
+  phoneViewport,
   readsAs,
   serve,
   sessionEnded,
@@ -66,8 +69,12 @@ const smallestFont = 12;
 
 const screens = {
   wide: { viewport: { width: 1280, height: 800 }, touch: false },
-  phone: { viewport: { width: 412, height: 915 }, touch: true },
-  landscape: { viewport: { width: 915, height: 412 }, touch: true },
+  phone: { viewport: phoneViewport, touch: true },
+  // The phone turned.
+  landscape: {
+    viewport: { width: phoneViewport.height, height: phoneViewport.width },
+    touch: true,
+  },
   tablet: { viewport: { width: 810, height: 1080 }, touch: true },
   laptop1280: { viewport: { width: 1280, height: 720 }, touch: false },
   laptop1366: { viewport: { width: 1366, height: 768 }, touch: false },
@@ -96,8 +103,6 @@ async function openPage(screen, extra = {}) {
   await waitingFor(page, 'line');
   return page;
 }
-
-const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 // What is wrong with the layout as it stands: a wrapped row, too few columns, a font below the
 // smallest, a page that scrolls sideways, a terminal past the screen's edge, a right edge that
@@ -196,7 +201,7 @@ async function answerFieldSessions() {
       const turn = turns[index + 1];
       if (turn) {
         await page.setViewportSize(screens[turn].viewport);
-        await pause(100);
+        await afterFrames(page);
         faults.push(...(await layoutFaults(page, `${screen} turned to ${turn}`)));
       }
     }
@@ -282,8 +287,8 @@ async function keyboardKeepsPromptInView() {
   }
   await waitingFor(page, 'line');
   for (const height of [480, 300]) {
-    await page.setViewportSize({ width: 412, height });
-    await pause(150);
+    await page.setViewportSize({ ...phoneViewport, height });
+    await afterFrames(page);
     const seen = await page.evaluate(() => {
       const terminal = window.reprTerminal;
       const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
@@ -844,12 +849,7 @@ async function romanianPage() {
   const page = await openPage('wide', { locale: 'ro-RO' });
   await waitForPanel(page);
   for (const [format, input] of romanianEntries) {
-    // (Another format chosen stores the value shown in it: a drawing of its own.)
-    await page.selectOption('#explore-format', format);
-    await page.fill('#explore-input', input);
-    const before = await panelRenders(page);
-    await page.click('.explore-entry button[type=submit]');
-    await waitForRender(page, before);
+    await enter(page, format, input);
     if (await page.isVisible('.limits summary')) await page.click('.limits summary');
     const texts = await page.evaluate(() => {
       const dialogue = '#terminal, #transcript';
@@ -918,7 +918,9 @@ async function screenshots() {
     await waitForRender(page, before);
     await waitingFor(page, 'line');
     if (shot.typing) await page.fill('#answer', shot.typing);
-    await pause(300);
+    // (The terminal's last rows written and drawn.)
+    await shownText(page);
+    await afterFrames(page);
     await page.screenshot({ path: path.join(options.screenshots, `${shot.name}.png`) });
     await page.context().close();
   }

@@ -22,9 +22,11 @@ import { fileURLToPath } from 'node:url';
 import { writeAddress } from '../../web/src/address.js';
 import { catalogue } from '../../web/src/catalogue.js';
 import {
+  enter,
   launchChromium,
   panelRenders as renders,
   parseArguments,
+  phoneViewport,
   readsAs,
   sessionEnded,
   serve,
@@ -126,17 +128,6 @@ async function expectAddress(page, format, key, input, faults) {
     .then(() => true, () => false);
   const address = await page.evaluate(() => window.location.hash);
   if (!written) faults.push(`address ${address.slice(0, 80)}, expected ${wanted}`);
-}
-
-// Explores `input` in `format` through the panel's own entry, as a user does.
-async function enter(page, format, input) {
-  await waitForPanel(page);
-  // (Another format chosen stores the value shown in it: a drawing of its own, before the entry's.)
-  await page.selectOption('#explore-format', format);
-  await page.fill('#explore-input', input);
-  const before = await renders(page);
-  await page.click('.explore-entry button[type=submit]');
-  await waitForRender(page, before);
 }
 
 // Resolves once the page has been idle (or after 2 s): the page's own idle callbacks asked for
@@ -1099,7 +1090,7 @@ async function screenshots(browser, address) {
   fs.mkdirSync(options.screenshots, { recursive: true });
   const viewports = [
     ['wide', { width: 1280, height: 800 }],
-    ['phone', { width: 412, height: 915 }],
+    ['phone', phoneViewport],
   ];
   for (const [name, viewport] of viewports) {
     const context = await browser.newContext({ viewport });

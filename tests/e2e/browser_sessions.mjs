@@ -17,6 +17,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
+  afterFrames,
   exitStatus,
   openEngine,
   parseArguments,
@@ -107,7 +108,7 @@ async function runSession(page, session, expected, options) {
   if (session.end === 'key') {
     await waitingFor(page, 'key');
     await page.press('Shift');
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await afterFrames(page);
     if (await page.evaluate(sessionEnded)) {
       faults.push('Shift alone ended the key wait');
     }

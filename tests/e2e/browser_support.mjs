@@ -43,6 +43,13 @@ export function serve(site) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// The phone the tests and the page's benchmark emulate, in CSS pixels (held upright).
+export const phoneViewport = Object.freeze({ width: 412, height: 915 });
+
+// A wait of `milliseconds`, for what has no state to wait on (a file on the disk, a server that
+// starts).
+const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
 export function launchChromium() {
   return chromium.launch({
     executablePath: '/usr/bin/chromium',
@@ -93,6 +100,25 @@ export const waitForPanel = (page) => waitInPage(page, panelReady);
 export const panelRenders = (page) =>
   page.evaluate(() => Number(document.getElementById('explorer').dataset.renders || 0));
 export const waitForRender = (page, before) => waitInPage(page, rendersPast, before);
+
+// Resolves after the page's next two frames: what a resize or a key set off in the page (its
+// handlers, and the layout and drawing they change) is done by then.
+export const afterFrames = (page) =>
+  page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)));
+  }));
+
+// Explores `input` in `format` through the panel's own entry, as a user does (a page of
+// playwright's).
+export async function enter(page, format, input) {
+  await waitForPanel(page);
+  // (Another format chosen stores the value shown in it: a drawing of its own, before the entry's.)
+  await page.selectOption('#explore-format', format);
+  await page.fill('#explore-input', input);
+  const before = await panelRenders(page);
+  await page.click('.explore-entry button[type=submit]');
+  await waitForRender(page, before);
+}
 
 // Types each answer into the terminal (which has the focus) once the tool waits for its line.
 export async function typeAnswers(page, answers) {
@@ -174,13 +200,13 @@ async function downloadedFile(directory) {
     if (names.length === 1 && !partial) {
       const bytes = fs.readFileSync(path.join(directory, names[0]));
       // A file still being written may show its name before its bytes.
-      await new Promise((resolve) => setTimeout(resolve, 200));
+      await pause(200);
       if (fs.readFileSync(path.join(directory, names[0])).equals(bytes)) {
         return { name: names[0], bytes };
       }
     }
     if (Date.now() > deadline) throw new Error(`no download finished: ${names.join(', ')}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    await pause(100);
   }
 }
 
@@ -455,7 +481,7 @@ async function waitForWebDriver(connect) {
       return await connect();
     } catch (error) {
       if (Date.now() > deadline || !/ECONNREFUSED/.test(String(error))) throw error;
-      await new Promise((resolve) => setTimeout(resolve, 200));
+      await pause(200);
     }
   }
 }
