@@ -140,13 +140,22 @@ describe('bits to a row', () => {
     }
   });
 
-  it('never makes a row wider than the width it was given, unless it has 8 bits', () => {
-    const sizes = { cellWidth: 24, gap: 2, byteGap: 10 };
-    for (let width = 100; width <= 1200; width += 7) {
-      const bits = bitsPerRowFor(width, sizes);
-      const rowWidth = bits * 24 + (bits - 1) * 2 + (bits / 8 - 1) * 8;
-      assert.ok(bits === 8 || rowWidth <= width, `${width} px: ${bits} bits`);
-      assert.ok(bits === 32 || rowWidth * 2 + 10 > width, `${width} px: room for ${bits * 2}`);
+  it('takes a row of 16 or 32 bits from the width it fills, not a pixel before', () => {
+    // Rows of 16 and 32 cells 24 pixels wide, 2 apart and 10 between bytes, are 422 and 854
+    // pixels wide; of cells 32 wide, 3 apart and 12 between bytes, 566 and 1144.
+    const coarse = { cellWidth: 32, gap: 3, byteGap: 12 };
+    const cases = [
+      [421, {}, 8],
+      [422, {}, 16],
+      [853, {}, 16],
+      [854, {}, 32],
+      [565, coarse, 8],
+      [566, coarse, 16],
+      [1143, coarse, 16],
+      [1144, coarse, 32],
+    ];
+    for (const [width, sizes, expected] of cases) {
+      assert.equal(bitsPerRowFor(width, sizes), expected, `${width} px, ${JSON.stringify(sizes)}`);
     }
   });
 
