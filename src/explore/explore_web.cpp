@@ -13,7 +13,8 @@
 
 namespace {
 
-// The last answer; it stays valid until the next call, long enough for ccall to copy it.
+// The last answer; it stays valid until the next call, long enough for the page to decode it from
+// the module's heap.
 std::string answer;
 
 const char* answered(std::string json) {

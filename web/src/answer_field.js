@@ -1,5 +1,3 @@
-// The answer field under the terminal, for touch screens.
-
 // The answer field under the terminal, for touch screens: the keyboard's own word composition,
 // correction and editing happen in a native field, and the finished line is handed over as if
 // typed into the terminal (echoed there, ended by Enter). At the final key wait Send, or any
