@@ -1002,30 +1002,24 @@ async function survivesATrap(context, address) {
   return faults;
 }
 
-// The address is written once the page is idle after a drawing, and only if the panel still shows
-// what it names: an entry refused right after one explored leaves the address as it was.
+// The address names the value the panel explored last: an entry refused after it leaves the
+// address as it was, so that the link still opens a value.
 async function addressOfWhatIsShown(context, address) {
   const faults = [];
   const page = await context.newPage();
-  const first = '#format=binary32&value=0.1';
-  await page.goto(address + first);
+  await page.goto(`${address}#format=binary32&value=0.1`);
   await waitingFor(page, 'line');
   await waitForPanel(page);
   await waitForRender(page, 0);
   await expectAddress(page, 'binary32', 'value', '0.1', faults);
-  await page.evaluate(() => {
-    const input = document.getElementById('explore-input');
-    const form = document.querySelector('.explore-entry');
-    for (const text of ['0.5', 'abc']) {
-      input.value = text;
-      form.requestSubmit();
-    }
-  });
-  await pageIdle(page);
+  await enter(page, 'binary32', '0.5');
+  await expectAddress(page, 'binary32', 'value', '0.5', faults);
+  await enter(page, 'binary32', 'abc');
   const refused = await message(page);
   if (!/not a value/.test(refused)) faults.push(`the message says "${refused}"`);
   const now = await page.evaluate(() => window.location.hash);
-  if (now !== first) faults.push(`the address became ${now} beside a refusal`);
+  const kept = '#format=binary32&value=0.5';
+  if (now !== kept) faults.push(`the address became ${now} after a refusal`);
   await page.close();
   return faults;
 }

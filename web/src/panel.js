@@ -19,7 +19,7 @@ import { defaultFormat, longestInput, readAddress, writeAddress } from './addres
 import { focusBit, focusedBitPosition } from './bit_grid.js';
 import { aroundElement } from './catalogue.js';
 import { displayText, isolated } from './display_text.js';
-import { byId, element, whenIdle } from './dom.js';
+import { byId, element } from './dom.js';
 import { ExplorationView } from './exploration_view.js';
 import { ExplorerModule } from './explorer_module.js';
 import { formatNamed, formatOfKind } from './formats.js';
@@ -367,14 +367,10 @@ export class ExplorerPanel {
     this.formatSelect.value = format.name;
     if (request.source !== 'entry') this.input.value = input;
     this.show({ ...request, input, fellBack }, json, format);
-    // The example shown on a page opened without an address leaves the address alone. Writing
-    // the address waits until the panel is drawn and the page idle (the browser takes a phone
-    // milliseconds to record it), and is left out if the panel shows something else by then.
-    if (request.source === 'example') return;
-    const shown = this.shown;
-    whenIdle(() => {
-      if (this.shown === shown) this.keepAddress(format.name, input, json);
-    });
+    // The example shown on a page opened without an address leaves the address alone. The
+    // address is written at once, though the browser takes a phone milliseconds to record it:
+    // written later, it could cancel a link the reader has followed meanwhile (WebKit does).
+    if (request.source !== 'example') this.keepAddress(format.name, input, json);
   }
 
   // The address names what is shown: the value text typed, or the bits.
