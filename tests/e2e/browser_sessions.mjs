@@ -25,6 +25,7 @@ import {
   sessionEnded,
   shownText,
   waitForSessionEnd,
+  waitForPanel,
   waitingFor,
 } from './browser_support.mjs';
 import {
@@ -89,11 +90,21 @@ const licence = fs.readFileSync(
 
 // The licence link shows the licence as a page, not a download: the site's LICENSE.txt, and on
 // the one-file page a blob: URL of the text it carries (a data: URL would not open). Clicked once
-// the page's session has ended, so that leaving the page asks nothing.
-async function licenceFaults(page, protocol) {
+// the page's session has ended, so that leaving the page asks nothing, and once the panel's module
+// is ready: a panel that becomes ready explores the session's last value and writes the address,
+// which cancels a navigation under way in WebKit. The licence is read once the address is the
+// link's and the page has loaded.
+async function licenceFaults(page) {
+  await waitForPanel(page);
+  const link = await page.evaluate(() => document.getElementById('licence').href);
   await page.click('#licence');
-  await page.waitUntil((wanted) => window.location.protocol === wanted &&
-    document.readyState === 'complete' && document.body !== null, protocol);
+  try {
+    await page.waitUntil((wanted) => window.location.href === wanted &&
+      document.readyState === 'complete' && document.body !== null, link);
+  } catch (error) {
+    const where = await page.evaluate(() => window.location.href).catch(() => 'unknown');
+    return [`the link to ${link.slice(0, 60)} left the page at ${where.slice(0, 60)}: ${error}`];
+  }
   const text = await page.evaluate(() => document.body.textContent);
   return text.trim() === licence.trim() ? [] : [`the licence page shows "${text.slice(0, 80)}"`];
 }
@@ -184,7 +195,7 @@ async function main() {
       if (session.page === 'file') {
         // The served page's sessions are over: its licence link.
         await check('the licence link of the site opens the licence',
-          () => licenceFaults(served, 'http:'));
+          () => licenceFaults(served));
         page = await browser.newPage();
         await page.goto(`file://${path.join(options.site, 'repr.html')}`);
         await waitingFor(page, 'line');
@@ -204,7 +215,7 @@ async function main() {
       report(session.name, faults, sessionStarted);
       if (session.page === 'file') {
         await check('the licence link of the one-file page opens the licence',
-          () => licenceFaults(page, 'blob:'));
+          () => licenceFaults(page));
       }
     }
   } finally {

@@ -330,8 +330,11 @@ class WebKitPage {
     return this.driver.executeScript(`return (${fn}).apply(null, arguments);`, arg);
   }
 
+  // A script run while the page navigates (a clicked link opening) fails in WebKit's driver: the
+  // wait then asks again rather than giving up.
   waitUntil(fn, arg, timeout = 20000) {
-    return this.driver.wait(() => this.evaluate(fn, arg), timeout, `waited for ${fn}`, 50);
+    const asked = () => this.evaluate(fn, arg).catch(() => false);
+    return this.driver.wait(asked, timeout, `waited for ${fn}`, 50);
   }
 
   async press(key) {
