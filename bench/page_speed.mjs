@@ -7,7 +7,8 @@
 //     HTTP and for the one-file page opened from disk; beside it, when the explorer panel was
 //     ready and when it had drawn its first exploration;
 //   - each exploration of a table of inputs per format, the longest ones included: from the entry's
-//     submission (Explore pressed) to the panel drawn and laid out (after the next frame);
+//     submission (Explore pressed) to the panel drawn and laid out (after the next frame), and of
+//     that the module's own time (the panel's data-module-ms: its call, the JSON text read);
 // and what a browser loads, gzipped (as .ci/web counts it), and the one-file page gzipped.
 //
 //   node bench/page_speed.mjs [--site build-web/site] [--runs 7] [--throttle 4]
@@ -94,8 +95,8 @@ function watchStartUp() {
   }).observe(document, { subtree: true, attributes: true, childList: true });
 }
 
-// Milliseconds from the entry's submission to the panel drawn and laid out after the next frame.
-// Runs in the page.
+// Milliseconds from the entry's submission to the panel drawn and laid out after the next frame
+// (total), and the module's part of them (module). Runs in the page.
 function timeExploration([format, input]) {
   const select = document.getElementById('explore-format');
   select.value = format;
@@ -109,7 +110,7 @@ function timeExploration([format, input]) {
       setTimeout(() => {
         const drawn = Number(panel.dataset.renders) === before + 1;
         if (drawn && document.getElementById('explore-result').childElementCount > 0) {
-          resolve(performance.now() - started);
+          resolve({ total: performance.now() - started, module: Number(panel.dataset.moduleMs) });
         } else {
           reject(new Error(`${format} ${input.slice(0, 20)}: ${panel.textContent.slice(0, 200)}`));
         }
@@ -178,8 +179,9 @@ const median = (values) => {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-const row = (name, values) =>
-  `| ${name} | ${median(values).toFixed(0)} | ${Math.max(...values).toFixed(0)} |`;
+const figures = (values, digits = 0) =>
+  `${median(values).toFixed(digits)} | ${Math.max(...values).toFixed(digits)}`;
+const row = (name, values) => `| ${name} | ${figures(values)} |`;
 
 async function main() {
   const server = await serve(options.site);
@@ -214,9 +216,12 @@ async function main() {
     lines.push(row(`${name}: panel's first exploration drawn`,
       results.map((r) => r[key].panelDrawn)));
   }
-  lines.push('', '| Exploration (site) | Median | Maximum |', '|---|--:|--:|');
+  lines.push('', '| Exploration (site) | Median | Maximum | Module, median | Module, maximum |',
+    '|---|--:|--:|--:|--:|');
   explorations.forEach((exploration, i) => {
-    lines.push(row(label(exploration), results.map((r) => r.explored[i])));
+    const times = results.map((r) => r.explored[i]);
+    lines.push(`| ${label(exploration)} | ${figures(times.map((t) => t.total))} | ` +
+      `${figures(times.map((t) => t.module), 1)} |`);
   });
   lines.push('', `What a browser loads, gzipped: ${sizes.loaded} bytes; ` +
     `the one-file page gzipped: ${sizes.oneFile} bytes.`);
