@@ -94,15 +94,9 @@ int spacing_exponent(const RealParts& parts, const BinaryFormat& format) {
   return parts.real_class == RealClass::zero ? format.subnormal_exponent() : parts.exponent;
 }
 
-ExactDecimal power_of_two_value(bool negative, std::int64_t exponent) {
-  ExactDecimal one;
-  one.negative = negative;
-  one.magnitude = BigUint(1);
-  return times_power_of_two(std::move(one), exponent);
-}
-
 std::string power_of_two_text(bool negative, std::int64_t exponent) {
-  return plain_text(power_of_two_value(negative, exponent));
+  std::string power = plain_power_of_two(exponent);
+  return negative ? "-" + power : power;
 }
 
 std::string with_sign(bool negative, std::string magnitude) {
@@ -173,8 +167,7 @@ void describe_number(Exploration& out, const RealParts& parts, const BinaryForma
                      : format.min_exponent;
   out.significand = BigUint(parts.significand.high, parts.significand.low).to_decimal();
   out.q = spacing_exponent(parts, format);
-  // The value is M ulps: its ulp is the one number of the exploration converted from binary, and
-  // the value and its neighbours follow from its digits.
+  // The value is M ulps: the value and its neighbours follow from the digits of its ulp.
   out.ulp = power_of_two_text(false, *out.q);
   out.exact = with_sign(parts.negative, plain_product(*out.ulp, *out.significand));
 }
@@ -304,8 +297,7 @@ RoundingCandidates rounding_candidates(const Exploration& stored, std::string_vi
 void describe_error(TypedValue& typed, const std::string& typed_text,
                     const std::string& stored_text, int spacing) {
   typed.error = plain_difference(stored_text, typed_text);
-  // The error over the ulp need not be a multiple of a number already written: it is converted.
-  typed.error_ulps = plain_text(times_power_of_two(read_plain_text(*typed.error), -spacing));
+  typed.error_ulps = plain_product(*typed.error, plain_power_of_two(-spacing));
   if (plain_compare(typed_text, "0") != 0) {
     // A zero error is "0", without a sign.
     const bool negative =
@@ -469,9 +461,9 @@ FormatFacts format_facts(const ExploreFormat& format) {
                      f.storage_bits(),
                      f.exponent_bits,
                      f.significand_field_bits(),
-                     plain_text(exact_value(decompose_storage(largest_bits, f))),
-                     plain_text(power_of_two_value(false, f.min_exponent)),
-                     plain_text(power_of_two_value(false, f.subnormal_exponent()))};
+                     exact_text(decompose_storage(largest_bits, f), f),
+                     power_of_two_text(false, f.min_exponent),
+                     power_of_two_text(false, f.subnormal_exponent())};
 }
 
 Exploration explore_bits(const ExploreFormat& format, Uint128 bits) {

@@ -1,10 +1,9 @@
 #include "explore/plain_decimal.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 #include "numeric/assert.h"
+#include "numeric/decimal_digits.h"
 
 namespace repr {
 
@@ -106,53 +105,6 @@ std::string signed_sum(const PlainParts& a, const PlainParts& b) {
   return written(b.negative, y, fraction_width);
 }
 
-// Nine decimal digits to a group: a product of two groups and two more fit 64 bits.
-constexpr std::uint64_t group_base = 1'000'000'000;
-constexpr std::size_t group_digits = 9;
-
-// The groups of a digit string, least significant first.
-std::vector<std::uint32_t> groups_of(std::string_view digits) {
-  std::vector<std::uint32_t> groups;
-  groups.reserve(digits.size() / group_digits + 1);
-  for (std::size_t end = digits.size(); end > 0;) {
-    const std::size_t begin = end > group_digits ? end - group_digits : 0;
-    std::uint32_t group = 0;
-    for (std::size_t i = begin; i < end; ++i)
-      group = group * 10 + static_cast<unsigned>(digits[i] - '0');
-    groups.push_back(group);
-    end = begin;
-  }
-  return groups;
-}
-
-// Nine digits for each group, most significant first.
-std::string digits_of(const std::vector<std::uint32_t>& groups) {
-  std::string digits(groups.size() * group_digits, '0');
-  std::size_t end = digits.size();
-  for (std::uint32_t group : groups) {
-    for (std::size_t i = 0; i < group_digits; ++i) {
-      digits[--end] = static_cast<char>('0' + group % 10);
-      group /= 10;
-    }
-  }
-  return digits;
-}
-
-std::vector<std::uint32_t> group_product(const std::vector<std::uint32_t>& x,
-                                         const std::vector<std::uint32_t>& y) {
-  std::vector<std::uint32_t> product(x.size() + y.size(), 0);
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    std::uint64_t carry = 0;
-    for (std::size_t j = 0; j < y.size(); ++j) {
-      const std::uint64_t term = std::uint64_t{x[i]} * y[j] + product[i + j] + carry;
-      product[i + j] = static_cast<std::uint32_t>(term % group_base);
-      carry = term / group_base;
-    }
-    product[i + y.size()] = static_cast<std::uint32_t>(carry);
-  }
-  return product;
-}
-
 }  // namespace
 
 std::string plain_sum(std::string_view a, std::string_view b) {
@@ -185,8 +137,19 @@ std::string plain_product(std::string_view a, std::string_view b) {
   if (is_zero(x) || is_zero(y)) return "0";
   const std::string x_digits = digits_on_grid(x, x.integer.size(), x.fraction.size());
   const std::string y_digits = digits_on_grid(y, y.integer.size(), y.fraction.size());
-  const std::string digits = digits_of(group_product(groups_of(x_digits), groups_of(y_digits)));
-  return written(x.negative != y.negative, digits, x.fraction.size() + y.fraction.size());
+  const std::size_t fraction_width = x.fraction.size() + y.fraction.size();
+  std::string digits = decimal_product(x_digits, y_digits);
+  // At least one integer digit, so that the point falls within the digits.
+  if (digits.size() <= fraction_width) digits.insert(0, fraction_width + 1 - digits.size(), '0');
+  return written(x.negative != y.negative, digits, fraction_width);
+}
+
+std::string plain_power_of_two(std::int64_t exponent) {
+  if (exponent >= 0) return decimal_power(2, static_cast<std::uint32_t>(exponent));
+  // 2^-n = 5^n / 10^n.
+  const auto n = static_cast<std::size_t>(-exponent);
+  const std::string digits = decimal_power(5, static_cast<std::uint32_t>(n));
+  return "0." + std::string(n - digits.size(), '0') + digits;
 }
 
 int plain_compare(std::string_view a, std::string_view b) {

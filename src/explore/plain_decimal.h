@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ std::string plain_difference(std::string_view a, std::string_view b);  // a - b
 std::string plain_half(std::string_view x);
 // a * b in time proportional to the product of their lengths: for a long number and a short one.
 std::string plain_product(std::string_view a, std::string_view b);
+// 2^exponent for |exponent| < 2^32, its digits computed in decimal.
+std::string plain_power_of_two(std::int64_t exponent);
 // -1, 0 or 1 as a < b, a = b, a > b.
 int plain_compare(std::string_view a, std::string_view b);
 

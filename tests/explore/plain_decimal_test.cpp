@@ -84,6 +84,16 @@ TEST(PlainDecimal, ComparesByValueWithBothZerosEqual) {
   }
 }
 
+TEST(PlainDecimal, PowersOfTwoMatchTheBigIntegerArithmetic) {
+  for (const std::int64_t exponent :
+       {-16495, -16494, -1075, -1074, -150, -1, 0, 1, 64, 16383, 16384}) {
+    ExactDecimal one;
+    one.magnitude = BigUint(1);
+    EXPECT_EQ(plain_power_of_two(exponent), plain_text(times_power_of_two(one, exponent)))
+        << "2^" << exponent;
+  }
+}
+
 // Multiples of powers of two thousands of digits long, against the big-integer arithmetic of
 // exact_decimal.h.
 TEST(PlainDecimal, AgreesWithTheBigIntegerArithmeticOnLongNumbers) {
