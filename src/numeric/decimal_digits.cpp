@@ -77,6 +77,19 @@ struct ColumnSum {
   }
 };
 
+// Adds x[i] * y[j - i] for first <= i < end to the column's sum. Each product is below 10^18, and
+// sixteen of them below 2^64: they are added sixteen at a time before the wraps are counted.
+void add_products(ColumnSum& sum, const std::uint32_t* x, const std::uint32_t* y, std::size_t j,
+                  std::size_t first, std::size_t end) {
+  constexpr std::size_t block = 16;
+  for (std::size_t i = first; i < end;) {
+    const std::size_t block_end = std::min(end, i + block);
+    std::uint64_t partial = 0;
+    for (; i < block_end; ++i) partial += std::uint64_t{x[i]} * y[j - i];
+    sum.add(partial);
+  }
+}
+
 // Writes the column's sum modulo 10^9 to `group` and returns the carry.
 std::uint64_t close_column(ColumnSum sum, std::uint64_t carry, std::uint32_t& group) {
   sum.add(carry);
@@ -98,7 +111,7 @@ Groups product(const Groups& x, const Groups& y) {
     ColumnSum sum;
     const std::size_t first = k >= y.size() ? k + 1 - y.size() : 0;
     const std::size_t last = std::min(k, x.size() - 1);
-    for (std::size_t i = first; i <= last; ++i) sum.add(std::uint64_t{x[i]} * y[k - i]);
+    add_products(sum, x.data(), y.data(), k, first, last + 1);
     carry = close_column(sum, carry, result[k]);
   }
   return with_last_carry(std::move(result), carry);
@@ -111,9 +124,7 @@ Groups square(const Groups& x) {
   std::uint64_t carry = 0;
   for (std::size_t k = 0; k + 1 < result.size(); ++k) {
     ColumnSum sum;
-    for (std::size_t i = k >= x.size() ? k + 1 - x.size() : 0; 2 * i < k; ++i) {
-      sum.add(std::uint64_t{x[i]} * x[k - i]);
-    }
+    add_products(sum, x.data(), x.data(), k, k >= x.size() ? k + 1 - x.size() : 0, (k + 1) / 2);
     sum.wraps = (sum.wraps << 1) | (sum.low >> 63);
     sum.low <<= 1;
     if (k % 2 == 0) sum.add(std::uint64_t{x[k / 2]} * x[k / 2]);
