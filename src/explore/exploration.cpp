@@ -94,11 +94,6 @@ int spacing_exponent(const RealParts& parts, const BinaryFormat& format) {
   return parts.real_class == RealClass::zero ? format.subnormal_exponent() : parts.exponent;
 }
 
-std::string power_of_two_text(bool negative, std::int64_t exponent) {
-  std::string power = plain_power_of_two(exponent);
-  return negative ? "-" + power : power;
-}
-
 std::string with_sign(bool negative, std::string magnitude) {
   return negative ? "-" + magnitude : magnitude;
 }
@@ -113,7 +108,7 @@ std::string exact_text(const RealParts& finite, const BinaryFormat& format) {
       BigUint(finite.significand.high, finite.significand.low).to_decimal();
   return with_sign(
       finite.negative,
-      plain_product(power_of_two_text(false, spacing_exponent(finite, format)), significand));
+      plain_product(plain_power_of_two(spacing_exponent(finite, format)), significand));
 }
 
 // The exact value of a finite neighbour (`bits`, `neighbour`) of the finite value that `out`
@@ -168,7 +163,7 @@ void describe_number(Exploration& out, const RealParts& parts, const BinaryForma
   out.significand = BigUint(parts.significand.high, parts.significand.low).to_decimal();
   out.q = spacing_exponent(parts, format);
   // The value is M ulps: the value and its neighbours follow from the digits of its ulp.
-  out.ulp = power_of_two_text(false, *out.q);
+  out.ulp = plain_power_of_two(*out.q);
   out.exact = with_sign(parts.negative, plain_product(*out.ulp, *out.significand));
 }
 
@@ -270,7 +265,7 @@ RoundingCandidates::Candidate candidate(Uint128 bits, const std::string& hex,
                                         const BinaryFormat& format) {
   if (exact) return {bits, hex, *exact};
   const bool negative = bit_is_set(bits, format.storage_bits() - 1);
-  return {std::nullopt, "", power_of_two_text(negative, format.max_exponent + 1)};
+  return {std::nullopt, "", with_sign(negative, plain_power_of_two(format.max_exponent + 1))};
 }
 
 // The two candidates around a typed value that was not stored exactly: the stored value and its
@@ -462,8 +457,8 @@ FormatFacts format_facts(const ExploreFormat& format) {
                      f.exponent_bits,
                      f.significand_field_bits(),
                      exact_text(decompose_storage(largest_bits, f), f),
-                     power_of_two_text(false, f.min_exponent),
-                     power_of_two_text(false, f.subnormal_exponent())};
+                     plain_power_of_two(f.min_exponent),
+                     plain_power_of_two(f.subnormal_exponent())};
 }
 
 Exploration explore_bits(const ExploreFormat& format, Uint128 bits) {
