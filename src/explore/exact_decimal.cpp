@@ -55,6 +55,40 @@ int log10_estimate(std::int64_t bits) {
   return floor_log10_pow2(static_cast<int>(clamped)) + static_cast<int>((bits - clamped) * 3 / 10);
 }
 
+// The first `count` significant digits of a plain text's magnitude, digits * 10^exponent, and
+// whether digits other than zeros follow them (the magnitude is then below
+// (digits + 1) * 10^exponent). A zero has no digits.
+struct LeadingDigits {
+  std::string digits;
+  std::int64_t exponent = 0;
+  bool cut = false;
+};
+
+LeadingDigits leading_digits(std::string_view text, std::size_t count) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  const std::size_t point = std::min(text.find('.'), text.size());
+  std::string all(text.substr(0, point));
+  if (point < text.size()) all.append(text.substr(point + 1));
+  const std::size_t first = all.find_first_not_of('0');
+  if (first == std::string::npos) return {};
+  const std::size_t last = all.find_last_not_of('0');
+  const std::size_t significant = last + 1 - first;
+  const std::size_t kept = std::min(significant, count);
+  // The exponent of the last kept digit: that of the text's last digit, raised by those dropped.
+  const auto last_exponent = static_cast<std::int64_t>(point) - static_cast<std::int64_t>(last) - 1;
+  return {all.substr(first, kept), last_exponent + static_cast<std::int64_t>(significant - kept),
+          kept < significant};
+}
+
+// (digits + unit) * 10^(exponent - base) for exponent >= base, unit 0 or 1.
+ExactDecimal leading_value(const LeadingDigits& x, bool unit, std::int64_t base) {
+  ExactDecimal value;
+  value.magnitude = BigUint::from_decimal(x.digits);
+  if (unit) value.magnitude.add_small(1);
+  value.magnitude = times_power_of_10(value.magnitude, x.exponent - base);
+  return value;
+}
+
 std::string exponent_suffix(std::int64_t exponent) {
   return std::string("e") + (exponent < 0 ? "-" : "+") +
          std::to_string(exponent < 0 ? -exponent : exponent);
@@ -81,6 +115,19 @@ ExactDecimal exact_value(bool negative, std::string_view digits, std::int64_t ex
     x.scale = -exponent;
   }
   return x;
+}
+
+ExactDecimal read_plain_text(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const std::size_t point = std::min(text.find('.'), text.size());
+  std::string digits(text.substr(0, point));
+  std::int64_t exponent = 0;
+  if (point < text.size()) {
+    digits.append(text.substr(point + 1));
+    exponent = -static_cast<std::int64_t>(text.size() - point - 1);
+  }
+  return exact_value(negative, digits, exponent);
 }
 
 bool is_zero(const ExactDecimal& x) {
@@ -130,6 +177,26 @@ std::string plain_text(const ExactDecimal& x) {
   return text;
 }
 
+std::string plain_text(bool negative, std::string_view digits, std::int64_t exponent) {
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.empty()) return negative ? "-0" : "0";
+  std::string text = negative ? "-" : "";
+  if (exponent >= 0) {
+    text.reserve(text.size() + digits.size() + static_cast<std::size_t>(exponent));
+    text.append(digits).append(static_cast<std::size_t>(exponent), '0');
+    return text;
+  }
+  const std::int64_t integer_digits = static_cast<std::int64_t>(digits.size()) + exponent;
+  const std::size_t split = integer_digits > 0 ? static_cast<std::size_t>(integer_digits) : 0;
+  text.append(split > 0 ? digits.substr(0, split) : "0");
+  std::string_view fraction = digits.substr(split);
+  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  if (fraction.empty()) return text;
+  text += '.';
+  text.append(static_cast<std::size_t>(integer_digits < 0 ? -integer_digits : 0), '0');
+  return text.append(fraction);
+}
+
 std::int64_t plain_length(std::int64_t digit_count, std::int64_t exponent) {
   if (exponent >= 0) return digit_count + exponent;
   const std::int64_t integer_digits = std::max<std::int64_t>(1, digit_count + exponent);
@@ -175,6 +242,28 @@ std::string rounded_ratio(const ExactDecimal& a, const ExactDecimal& b, int digi
     if (significand.size() > 1) text.append(".").append(significand, 1);
     return text + exponent_suffix(digits - 1 - k);
   }
+}
+
+std::string rounded_ratio(std::string_view a, std::string_view b, int digits) {
+  // With 19 digits more than asked, the bounds below round alike unless a / b lies within about
+  // 10^-18 of a unit in its last digit of a rounding boundary.
+  const auto kept = static_cast<std::size_t>(digits) + 19;
+  const LeadingDigits x = leading_digits(a, kept);
+  const LeadingDigits y = leading_digits(b, kept);
+  REPR_ASSERT(!y.digits.empty());
+  if (x.digits.empty()) return "0";
+  const std::int64_t base = std::min(x.exponent, y.exponent);
+  if (!x.cut && !y.cut) {
+    return rounded_ratio(leading_value(x, false, base), leading_value(y, false, base), digits);
+  }
+  // a / b lies between x / (y + cut) and (x + cut) / y; rounding is monotonic, so where both
+  // bounds round to the same digits, a / b does too.
+  const std::string low =
+      rounded_ratio(leading_value(x, false, base), leading_value(y, y.cut, base), digits);
+  const std::string high =
+      rounded_ratio(leading_value(x, x.cut, base), leading_value(y, false, base), digits);
+  if (low == high) return low;
+  return rounded_ratio(read_plain_text(a), read_plain_text(b), digits);
 }
 
 }  // namespace repr

@@ -23,6 +23,8 @@ ExactDecimal exact_value(const RealParts& finite);
 // digits * 10^exponent: digits of '0'..'9' (leading zeros allowed), |exponent| small enough for
 // the result to be held (the caller bounds it).
 ExactDecimal exact_value(bool negative, std::string_view digits, std::int64_t exponent);
+// The number a plain text writes ("-0.0125"; see plain_text; leading and trailing zeros allowed).
+ExactDecimal read_plain_text(std::string_view text);
 
 bool is_zero(const ExactDecimal& x);
 // a - b and a + b; a zero result is positive.
@@ -37,6 +39,9 @@ int compare(const ExactDecimal& a, const ExactDecimal& b);
 // fraction is not zero "." and its digits up to the last one that is not zero ("-0" for a negative
 // zero, "0.000123", "120").
 std::string plain_text(const ExactDecimal& x);
+// The plain text of digits * 10^exponent, written from the digits themselves:
+// plain_text(exact_value(negative, digits, exponent)) without the big integer.
+std::string plain_text(bool negative, std::string_view digits, std::int64_t exponent);
 
 // The length plain_text would have for a number with `digit_count` significant digits (at least
 // one) times 10^exponent, sign aside: the explorer refuses to write out a number beyond its bound
@@ -47,5 +52,7 @@ std::int64_t plain_length(std::int64_t digit_count, std::int64_t exponent);
 // scientific notation: "5.5511151231257827e-17", trailing zeros of the digits dropped ("5e-1"),
 // "0" when a is zero.
 std::string rounded_ratio(const ExactDecimal& a, const ExactDecimal& b, int digits);
+// The same of two plain texts, from their leading digits wherever those decide the rounding.
+std::string rounded_ratio(std::string_view a, std::string_view b, int digits);
 
 }  // namespace repr

@@ -4,6 +4,7 @@
 
 #include "explore/display_text.h"
 #include "explore/exact_decimal.h"
+#include "explore/plain_decimal.h"
 #include "explore/shortest.h"
 #include "numeric/assert.h"
 #include "numeric/decimal_conversion.h"
@@ -93,19 +94,49 @@ int spacing_exponent(const RealParts& parts, const BinaryFormat& format) {
   return parts.real_class == RealClass::zero ? format.subnormal_exponent() : parts.exponent;
 }
 
-ExactDecimal power_of_two_value(bool negative, std::int64_t exponent) {
-  ExactDecimal one;
-  one.negative = negative;
-  one.magnitude = BigUint(1);
-  return times_power_of_two(std::move(one), exponent);
+std::string with_sign(bool negative, std::string magnitude) {
+  return negative ? "-" + magnitude : magnitude;
 }
 
-ValueSummary summary(const BinaryFormat& format, Uint128 bits) {
+std::string_view without_sign(std::string_view text) {
+  return text.starts_with('-') ? text.substr(1) : text;
+}
+
+// M * 2^q of a finite value: the power of two written out, times M in decimal.
+std::string exact_text(const RealParts& finite, const BinaryFormat& format) {
+  const std::string significand =
+      BigUint(finite.significand.high, finite.significand.low).to_decimal();
+  return with_sign(
+      finite.negative,
+      plain_product(plain_power_of_two(spacing_exponent(finite, format)), significand));
+}
+
+// The exact value of a finite neighbour (`bits`, `neighbour`) of the finite value that `out`
+// describes, from the value's own and the gap between them: away from zero the value's ulp; toward
+// zero the neighbour's, which below a power of two is half the value's own (the binade below is
+// finer).
+std::string neighbour_exact(const Exploration& out, const RealParts& value, Uint128 bits,
+                            const RealParts& neighbour, const BinaryFormat& format) {
+  const std::string_view magnitude = without_sign(*out.exact);
+  if (is_less(magnitude_bits(out.bits, format), magnitude_bits(bits, format))) {
+    return with_sign(neighbour.negative, plain_sum(magnitude, *out.ulp));
+  }
+  const int finer = spacing_exponent(value, format) - spacing_exponent(neighbour, format);
+  REPR_ASSERT(finer == 0 || finer == 1);
+  const std::string gap = finer == 0 ? *out.ulp : plain_half(*out.ulp);
+  return with_sign(neighbour.negative, plain_difference(magnitude, gap));
+}
+
+ValueSummary neighbour_summary(const Exploration& out, const RealParts& value, Uint128 bits,
+                               const BinaryFormat& format) {
   const RealParts parts = decompose_storage(bits, format);
-  ValueSummary value{bits, hex_text(bits, format.storage_bits()), shortest_text(parts, format),
-                     std::nullopt};
-  if (is_finite(parts)) value.exact = plain_text(exact_value(parts));
-  return value;
+  ValueSummary summary{bits, hex_text(bits, format.storage_bits()), shortest_text(parts, format),
+                       std::nullopt};
+  if (!is_finite(parts)) return summary;
+  // Beside an infinity: the largest finite value, written out on its own.
+  summary.exact = is_finite(value) ? neighbour_exact(out, value, bits, parts, format)
+                                   : exact_text(parts, format);
+  return summary;
 }
 
 ValueClass value_class(const RealParts& parts, const BinaryFormat& format) {
@@ -131,8 +162,9 @@ void describe_number(Exploration& out, const RealParts& parts, const BinaryForma
                      : format.min_exponent;
   out.significand = BigUint(parts.significand.high, parts.significand.low).to_decimal();
   out.q = spacing_exponent(parts, format);
-  out.exact = plain_text(exact_value(parts));
-  out.ulp = plain_text(power_of_two_value(false, spacing_exponent(parts, format)));
+  // The value is M ulps: the value and its neighbours follow from the digits of its ulp.
+  out.ulp = plain_power_of_two(*out.q);
+  out.exact = with_sign(parts.negative, plain_product(*out.ulp, *out.significand));
 }
 
 // ---- Typed values
@@ -226,52 +258,48 @@ TypedNumber significant_part(const RealText& text) {
           text.exponent + static_cast<std::int64_t>(digits.size() - 1 - last)};
 }
 
-RoundingCandidates::Candidate candidate(Uint128 bits, const BinaryFormat& format) {
-  const RealParts parts = decompose_storage(bits, format);
-  if (parts.real_class == RealClass::infinity) {
-    // Beyond the largest finite value: the power of two where the next binade would start.
-    return {std::nullopt, "",
-            plain_text(power_of_two_value(parts.negative, format.max_exponent + 1))};
-  }
-  return {bits, hex_text(bits, format.storage_bits()), plain_text(exact_value(parts))};
-}
-
-ExactDecimal candidate_value(const RoundingCandidates::Candidate& c, const BinaryFormat& format) {
-  if (c.bits) return exact_value(decompose_storage(*c.bits, format));
-  const bool negative = c.exact.front() == '-';
-  return power_of_two_value(negative, format.max_exponent + 1);
+// A candidate of the rounding: a value of the format, or for an infinity the power of two where
+// the next binade would start, beyond the largest finite value.
+RoundingCandidates::Candidate candidate(Uint128 bits, const std::string& hex,
+                                        const std::optional<std::string>& exact,
+                                        const BinaryFormat& format) {
+  if (exact) return {bits, hex, *exact};
+  const bool negative = bit_is_set(bits, format.storage_bits() - 1);
+  return {std::nullopt, "", with_sign(negative, plain_power_of_two(format.max_exponent + 1))};
 }
 
 // The two candidates around a typed value that was not stored exactly: the stored value and its
-// neighbour on the other side of the typed one (an overflow's infinity stands for the power of
-// two beyond the largest finite value).
-RoundingCandidates rounding_candidates(const ExactDecimal& typed, Uint128 stored_bits,
+// neighbour on the other side of the typed one, both written out by the stored value's
+// exploration (an overflow's infinity stands for the power of two beyond the largest finite
+// value).
+RoundingCandidates rounding_candidates(const Exploration& stored, std::string_view typed,
                                        bool stored_above, const BinaryFormat& format) {
-  const std::optional<Uint128> other =
-      stored_above ? next_down_bits(stored_bits, format) : next_up_bits(stored_bits, format);
+  const std::optional<ValueSummary>& other = stored_above ? stored.next_down : stored.next_up;
   REPR_ASSERT(other.has_value());
+  RoundingCandidates::Candidate stored_candidate =
+      candidate(stored.bits, stored.hex, stored.exact, format);
+  RoundingCandidates::Candidate other_candidate =
+      candidate(other->bits, other->hex, other->exact, format);
   RoundingCandidates candidates;
-  candidates.below = candidate(stored_above ? *other : stored_bits, format);
-  candidates.above = candidate(stored_above ? stored_bits : *other, format);
-  const ExactDecimal below = candidate_value(candidates.below, format);
-  const ExactDecimal above = candidate_value(candidates.above, format);
-  const ExactDecimal midpoint = times_power_of_two(add(below, above), -1);
-  candidates.midpoint = plain_text(midpoint);
-  candidates.tie = compare(typed, midpoint) == 0;
+  candidates.below = std::move(stored_above ? other_candidate : stored_candidate);
+  candidates.above = std::move(stored_above ? stored_candidate : other_candidate);
+  candidates.midpoint = plain_half(plain_sum(candidates.below.exact, candidates.above.exact));
+  candidates.tie = plain_compare(typed, candidates.midpoint) == 0;
   candidates.chose_above = stored_above;
   return candidates;
 }
 
-void describe_error(TypedValue& typed, const ExactDecimal& typed_value,
-                    const ExactDecimal& stored_value, int spacing) {
-  const ExactDecimal error = subtract(stored_value, typed_value);
-  typed.error = plain_text(error);
-  typed.error_ulps = plain_text(times_power_of_two(error, -spacing));
-  if (!is_zero(typed_value)) {
-    const bool negative = !is_zero(error) && error.negative != typed_value.negative;
+void describe_error(TypedValue& typed, const std::string& typed_text,
+                    const std::string& stored_text, int spacing) {
+  typed.error = plain_difference(stored_text, typed_text);
+  typed.error_ulps = plain_product(*typed.error, plain_power_of_two(-spacing));
+  if (plain_compare(typed_text, "0") != 0) {
+    // A zero error is "0", without a sign.
+    const bool negative =
+        *typed.error != "0" && typed.error->starts_with('-') != typed_text.starts_with('-');
     std::string relative = negative ? "-" : "";
     typed.relative_error =
-        relative.append(rounded_ratio(error, typed_value, relative_error_digits));
+        relative.append(rounded_ratio(*typed.error, typed_text, relative_error_digits));
   }
 }
 
@@ -303,23 +331,22 @@ Exploration explore_typed_number(const ExploreFormat& format, const TypedNumber&
       to_nearest_binary(DecimalNumber{number.negative, number.digits, number.exponent}, f);
   const Uint128 stored_bits = compose_storage(stored.value, f);
   Exploration out = explore_bits(format, stored_bits);
-  const ExactDecimal typed_value = exact_value(number.negative, number.digits, number.exponent);
-  typed.typed_exact = plain_text(typed_value);
+  typed.typed_exact = plain_text(number.negative, number.digits, number.exponent);
+  const std::string& typed_text = *typed.typed_exact;
   if (stored.overflow) {
     typed.rounding = Rounding::overflow;
     // The infinity's side: a positive overflow went up, a negative one down.
-    typed.candidates = rounding_candidates(typed_value, stored_bits, !number.negative, f);
+    typed.candidates = rounding_candidates(out, typed_text, !number.negative, f);
   } else {
-    const ExactDecimal stored_value = exact_value(stored.value);
-    const int order = compare(stored_value, typed_value);
+    const int order = plain_compare(*out.exact, typed_text);
     if (order == 0) {
       typed.rounding = Rounding::exact;
     } else {
       const bool underflow = stored.value.real_class == RealClass::zero;
       typed.rounding = underflow ? Rounding::underflow : order > 0 ? Rounding::up : Rounding::down;
-      typed.candidates = rounding_candidates(typed_value, stored_bits, order > 0, f);
+      typed.candidates = rounding_candidates(out, typed_text, order > 0, f);
     }
-    describe_error(typed, typed_value, stored_value, spacing_exponent(stored.value, f));
+    describe_error(typed, typed_text, *out.exact, *out.q);
   }
   typed.reason = reason_of(typed, format, number.negative);
   out.typed = std::move(typed);
@@ -429,9 +456,9 @@ FormatFacts format_facts(const ExploreFormat& format) {
                      f.storage_bits(),
                      f.exponent_bits,
                      f.significand_field_bits(),
-                     plain_text(exact_value(decompose_storage(largest_bits, f))),
-                     plain_text(power_of_two_value(false, f.min_exponent)),
-                     plain_text(power_of_two_value(false, f.subnormal_exponent()))};
+                     exact_text(decompose_storage(largest_bits, f), f),
+                     plain_power_of_two(f.min_exponent),
+                     plain_power_of_two(f.subnormal_exponent())};
 }
 
 Exploration explore_bits(const ExploreFormat& format, Uint128 bits) {
@@ -457,9 +484,12 @@ Exploration explore_bits(const ExploreFormat& format, Uint128 bits) {
     out.payload = short_hex_text(parts.significand & low_mask(f.significand_field_bits() - 1));
   }
   out.shortest = shortest_text(parts, f);
-  if (const std::optional<Uint128> down = next_down_bits(bits, f))
-    out.next_down = summary(f, *down);
-  if (const std::optional<Uint128> up = next_up_bits(bits, f)) out.next_up = summary(f, *up);
+  if (const std::optional<Uint128> down = next_down_bits(bits, f)) {
+    out.next_down = neighbour_summary(out, parts, *down, f);
+  }
+  if (const std::optional<Uint128> up = next_up_bits(bits, f)) {
+    out.next_up = neighbour_summary(out, parts, *up, f);
+  }
   return out;
 }
 

@@ -1,6 +1,8 @@
 #include "explore/explore_json.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace repr {
 
@@ -13,29 +15,120 @@ std::string dump(const Json& json) {
   return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-template <typename T>
-Json optional_json(const std::optional<T>& value) {
-  return value ? Json(*value) : Json(nullptr);
+// An object written member by member into one string. The explorations' numbers run to 16,500
+// characters and more, and the JSON library's serializer, which decodes every byte of a string as
+// UTF-8, would take longer over them than the exploration itself: a string of printable ASCII
+// characters other than '"' and '\\' (every number, bit pattern and key) is copied as it is, and
+// only any other text goes through the library, which writes it as it always has.
+class ObjectWriter {
+ public:
+  explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
+  ObjectWriter(const ObjectWriter&) = delete;
+  ObjectWriter& operator=(const ObjectWriter&) = delete;
+  ~ObjectWriter() { out_ += '}'; }
+
+  // The member's name; its value is written next.
+  std::string& name(std::string_view key) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    append_string(out_, key);
+    out_ += ':';
+    return out_;
+  }
+  void text(std::string_view key, std::string_view value) { append_string(name(key), value); }
+  void optional_text(std::string_view key, const std::optional<std::string>& value) {
+    if (value) {
+      text(key, *value);
+    } else {
+      null(key);
+    }
+  }
+  void number(std::string_view key, std::int64_t value) { name(key) += std::to_string(value); }
+  void optional_number(std::string_view key, const std::optional<int>& value) {
+    if (value) {
+      number(key, *value);
+    } else {
+      null(key);
+    }
+  }
+  void boolean(std::string_view key, bool value) { name(key) += value ? "true" : "false"; }
+  void null(std::string_view key) { name(key) += "null"; }
+
+  static void append_string(std::string& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+      return c >= ' ' && c <= '~' && c != '"' && c != '\\';
+    });
+    if (plain) {
+      out.append(1, '"').append(text).append(1, '"');
+    } else {
+      out += dump(Json(std::string(text)));
+    }
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+void write_summary(ObjectWriter& object, std::string_view key,
+                   const std::optional<ValueSummary>& value) {
+  if (!value) {
+    object.null(key);
+    return;
+  }
+  ObjectWriter summary(object.name(key));
+  summary.text("hex", value->hex);
+  summary.text("shortest", value->shortest);
+  summary.optional_text("exact", value->exact);
 }
 
-Json summary_json(const std::optional<ValueSummary>& value) {
-  if (!value) return nullptr;
-  return Json{
-      {"hex", value->hex}, {"shortest", value->shortest}, {"exact", optional_json(value->exact)}};
+void write_candidate(ObjectWriter& object, std::string_view key,
+                     const RoundingCandidates::Candidate& candidate) {
+  ObjectWriter written(object.name(key));
+  if (candidate.bits) {
+    written.text("hex", candidate.hex);
+  } else {
+    written.null("hex");
+  }
+  written.text("exact", candidate.exact);
 }
 
-Json candidate_json(const RoundingCandidates::Candidate& candidate) {
-  return Json{{"hex", candidate.bits ? Json(candidate.hex) : Json(nullptr)},
-              {"exact", candidate.exact}};
+void write_candidates(ObjectWriter& object, const std::optional<RoundingCandidates>& candidates) {
+  if (!candidates) {
+    object.null("candidates");
+    return;
+  }
+  ObjectWriter written(object.name("candidates"));
+  write_candidate(written, "below", candidates->below);
+  written.text("midpoint", candidates->midpoint);
+  write_candidate(written, "above", candidates->above);
+  written.boolean("tie", candidates->tie);
+  written.text("chosen", candidates->chose_above ? "above" : "below");
 }
 
-Json candidates_json(const std::optional<RoundingCandidates>& candidates) {
-  if (!candidates) return nullptr;
-  return Json{{"below", candidate_json(candidates->below)},
-              {"midpoint", candidates->midpoint},
-              {"above", candidate_json(candidates->above)},
-              {"tie", candidates->tie},
-              {"chosen", candidates->chose_above ? "above" : "below"}};
+void write_typed(ObjectWriter& object, const TypedValue& typed) {
+  object.optional_text("typed_exact", typed.typed_exact);
+  object.optional_text("error", typed.error);
+  object.optional_text("relative_error", typed.relative_error);
+  object.optional_text("error_ulps", typed.error_ulps);
+  if (typed.rounding) {
+    object.text("rounding", key_name(*typed.rounding));
+  } else {
+    object.null("rounding");
+  }
+  write_candidates(object, typed.candidates);
+}
+
+void write_reason(ObjectWriter& object, const RoundingReason& reason) {
+  ObjectWriter written(object.name("reason"));
+  written.text("key", key_name(reason.key));
+  for (const MessageParameter& parameter : reason.parameters) {
+    if (parameter.is_number) {
+      written.number(parameter.name, parameter.number);
+    } else {
+      written.text(parameter.name, parameter.text);
+    }
+  }
 }
 
 // {"key": key, and each parameter by its name}.
@@ -51,15 +144,6 @@ Json keyed_json(std::string_view key, const MessageParameters& parameters) {
     }
   }
   return json;
-}
-
-void add_typed(Json& json, const TypedValue& typed) {
-  json["typed_exact"] = optional_json(typed.typed_exact);
-  json["error"] = optional_json(typed.error);
-  json["relative_error"] = optional_json(typed.relative_error);
-  json["error_ulps"] = optional_json(typed.error_ulps);
-  json["rounding"] = typed.rounding ? Json(key_name(*typed.rounding)) : Json(nullptr);
-  json["candidates"] = candidates_json(typed.candidates);
 }
 
 Json field_json(std::string_view field, int first, int count) {
@@ -92,30 +176,36 @@ Json format_entry_json(const ExploreFormat& format) {
 }  // namespace
 
 std::string exploration_json(const Exploration& e) {
-  Json json;
-  json["format"] = e.format.name;
-  if (e.typed) json["text"] = e.typed->text;
-  json["hex"] = e.hex;
-  json["binary"] = e.binary;
-  json["S"] = e.sign_field;
-  json["Exp"] = e.exponent_field;
-  json["T"] = e.significand_field;
-  json["class"] = key_name(e.value_class);
-  json["sign"] = e.negative ? 1 : 0;
-  json["biased_exponent"] = e.biased_exponent;
-  json["exponent"] = optional_json(e.exponent);
-  json["significand"] = optional_json(e.significand);
-  json["q"] = optional_json(e.q);
-  json["payload"] = optional_json(e.payload);
-  json["exact"] = optional_json(e.exact);
-  json["shortest"] = e.shortest;
-  json["next_down"] = summary_json(e.next_down);
-  json["next_up"] = summary_json(e.next_up);
-  json["ulp"] = optional_json(e.ulp);
-  if (e.typed) add_typed(json, *e.typed);
-  json["reason"] =
-      e.typed ? keyed_json(key_name(e.typed->reason.key), e.typed->reason.parameters) : nullptr;
-  return dump(json);
+  std::string out;
+  {
+    ObjectWriter json(out);
+    json.text("format", e.format.name);
+    if (e.typed) json.text("text", e.typed->text);
+    json.text("hex", e.hex);
+    json.text("binary", e.binary);
+    json.text("S", e.sign_field);
+    json.text("Exp", e.exponent_field);
+    json.text("T", e.significand_field);
+    json.text("class", key_name(e.value_class));
+    json.number("sign", e.negative ? 1 : 0);
+    json.number("biased_exponent", e.biased_exponent);
+    json.optional_number("exponent", e.exponent);
+    json.optional_text("significand", e.significand);
+    json.optional_number("q", e.q);
+    json.optional_text("payload", e.payload);
+    json.optional_text("exact", e.exact);
+    json.text("shortest", e.shortest);
+    write_summary(json, "next_down", e.next_down);
+    write_summary(json, "next_up", e.next_up);
+    json.optional_text("ulp", e.ulp);
+    if (e.typed) write_typed(json, *e.typed);
+    if (e.typed) {
+      write_reason(json, e.typed->reason);
+    } else {
+      json.null("reason");
+    }
+  }
+  return out;
 }
 
 std::string format_json(const FormatFacts& facts) {

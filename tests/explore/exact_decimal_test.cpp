@@ -31,10 +31,13 @@ TEST(ExactDecimal, PlainTextWritesEveryDigitAndNoMore) {
   const Case cases[] = {
       {false, "0", 0, "0"},          {true, "", 0, "-0"},           {false, "12", 3, "12000"},
       {false, "12", -1, "1.2"},      {false, "12", -5, "0.00012"},  {true, "1200", -2, "-12"},
-      {false, "1250", -5, "0.0125"}, {false, "000123", -2, "1.23"},
+      {false, "1250", -5, "0.0125"}, {false, "000123", -2, "1.23"}, {true, "000", 4, "-0"},
+      {false, "1230", -4, "0.123"},  {false, "5", -3, "0.005"},     {false, "120", -1, "12"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(plain_text(exact_value(c.negative, c.digits, c.exponent)), c.text) << c.text;
+    EXPECT_EQ(plain_text(c.negative, c.digits, c.exponent), c.text) << c.text;
+    EXPECT_EQ(plain_text(read_plain_text(c.text)), c.text) << c.text;
   }
 }
 
@@ -88,6 +91,32 @@ TEST(ExactDecimal, RatiosRoundToNearestWithTiesToEven) {
   for (const Case& c : cases) {
     EXPECT_EQ(rounded_ratio(decimal(c.a), decimal(c.b), c.digits), c.text)
         << c.a << " / " << c.b << " to " << c.digits;
+    EXPECT_EQ(rounded_ratio(c.a, c.b, c.digits), c.text) << c.a << " / " << c.b << " as texts";
+  }
+}
+
+// Plain texts too long to divide whole: their leading digits bound the ratio, and where the bounds
+// round apart (a ratio a hair from a tie), the whole numbers decide.
+TEST(ExactDecimal, RatiosOfLongTextsRoundAsTheWholeNumbers) {
+  const std::string zeros(60, '0');
+  struct Case {
+    std::string a, b;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      // 1 + 5e-17 + 1e-78: above the tie of the 17th digit, which the first 36 digits hide.
+      {"1.00000000000000005" + zeros + "1", "1", "1.0000000000000001e+0"},
+      {"-1.00000000000000005" + zeros + "1", "1", "1.0000000000000001e+0"},
+      // Just below the tie, and the tie itself, 78 digits written.
+      {"1.00000000000000004" + std::string(60, '9'), "1", "1e+0"},
+      {"1.00000000000000005" + zeros, "1", "1e+0"},
+      {"2", "3" + zeros + "1", "6.6666666666666667e-62"},
+      {"0.000" + std::string(70, '7'), "-0.0" + std::string(70, '3'), "2.3333333333333333e-2"},
+      {"0." + zeros + "0", "12.5", "0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rounded_ratio(c.a, c.b, 17), c.text) << c.a << " / " << c.b;
+    EXPECT_EQ(rounded_ratio(c.a, c.b, 17), rounded_ratio(decimal(c.a), decimal(c.b), 17));
   }
 }
 
