@@ -258,7 +258,7 @@ std::string rounded_ratio(std::string_view a, std::string_view b, int digits) {
   }
   // a / b lies between x / (y + cut) and (x + cut) / y; rounding is monotonic, so where both
   // bounds round to the same digits, a / b does too.
-  const std::string low =
+  std::string low =
       rounded_ratio(leading_value(x, false, base), leading_value(y, y.cut, base), digits);
   const std::string high =
       rounded_ratio(leading_value(x, x.cut, base), leading_value(y, false, base), digits);

@@ -94,7 +94,7 @@ int spacing_exponent(const RealParts& parts, const BinaryFormat& format) {
   return parts.real_class == RealClass::zero ? format.subnormal_exponent() : parts.exponent;
 }
 
-std::string with_sign(bool negative, std::string magnitude) {
+std::string with_sign(bool negative, const std::string& magnitude) {
   return negative ? "-" + magnitude : magnitude;
 }
 

@@ -198,8 +198,8 @@ std::string exploration_json(const Exploration& e) {
     write_summary(json, "next_down", e.next_down);
     write_summary(json, "next_up", e.next_up);
     json.optional_text("ulp", e.ulp);
-    if (e.typed) write_typed(json, *e.typed);
     if (e.typed) {
+      write_typed(json, *e.typed);
       write_reason(json, e.typed->reason);
     } else {
       json.null("reason");
