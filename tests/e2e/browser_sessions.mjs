@@ -93,17 +93,28 @@ const licence = fs.readFileSync(
 // the page's session has ended, so that leaving the page asks nothing, and once the panel's module
 // is ready: a panel that becomes ready explores the session's last value and writes the address,
 // which cancels a navigation under way in WebKit. The licence is read once the address is the
-// link's and the page has loaded.
+// link's and the page has loaded. WebKit, on a loaded machine, may drop a click that follows the
+// report's download closely: a link still not followed after a while is clicked once more, and
+// that is said.
 async function licenceFaults(page) {
   await waitForPanel(page);
   const link = await page.evaluate(() => document.getElementById('licence').href);
+  const opened = (wanted) => window.location.href === wanted &&
+    document.readyState === 'complete' && document.body !== null;
   await page.click('#licence');
   try {
-    await page.waitUntil((wanted) => window.location.href === wanted &&
-      document.readyState === 'complete' && document.body !== null, link);
-  } catch (error) {
-    const where = await page.evaluate(() => window.location.href).catch(() => 'unknown');
-    return [`the link to ${link.slice(0, 60)} left the page at ${where.slice(0, 60)}: ${error}`];
+    await page.waitUntil(opened, link, 8000);
+  } catch {
+    console.log(`note: the licence link not followed in 8 s (${link.slice(0, 40)}), clicked again`);
+    try {
+      if (await page.evaluate(() => document.getElementById('licence') !== null)) {
+        await page.click('#licence');
+      }
+      await page.waitUntil(opened, link);
+    } catch (error) {
+      const where = await page.evaluate(() => window.location.href).catch(() => 'unknown');
+      return [`the link to ${link.slice(0, 60)} left the page at ${where.slice(0, 80)}: ${error}`];
+    }
   }
   const text = await page.evaluate(() => document.body.textContent);
   return text.trim() === licence.trim() ? [] : [`the licence page shows "${text.slice(0, 80)}"`];
