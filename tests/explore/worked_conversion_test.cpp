@@ -674,7 +674,7 @@ TEST(WorkedConversion, WritesTheStepsKeysInTheirOrder) {
   EXPECT_EQ(keys_of(steps["directed"]),
             (Keys{"toward_zero", "toward_positive", "toward_negative", "nearest_away"}));
   EXPECT_EQ(steps["decision"], "exact");
-  EXPECT_EQ(steps["decoding"]["powers"], nlohmann::json::parse("[3, 2, -2, -3]"));
+  EXPECT_EQ(steps["decoding"]["powers"].dump(), "[3,2,-2,-3]");
   // Without the working, the object is as it always was.
   EXPECT_EQ(exploration_json(e).find("\"steps\""), std::string::npos);
   const auto range = nlohmann::ordered_json::parse(
