@@ -179,8 +179,9 @@ void check_folded_run(const ExploreFormat& format, const Exploration& e, std::st
 }
 
 // The results in the other rounding directions bracket the typed number: toward -infinity and
-// toward +infinity are the values on either side (the same one when it is exact), toward zero is
-// the one nearer zero, and both roundings to nearest are one of the two.
+// toward +infinity are the values on either side (two different ones unless it is exact, then
+// the one stored), toward zero is the one nearer zero, and both roundings to nearest are one of
+// the two.
 void check_directed(const Exploration& e, const repr::EncodingWork& work, std::string_view input) {
   const repr::DirectedResults& d = work.directed;
   const std::string& nearer_zero = e.negative ? d.toward_positive : d.toward_negative;
@@ -188,8 +189,10 @@ void check_directed(const Exploration& e, const repr::EncodingWork& work, std::s
     return hex == d.toward_negative || hex == d.toward_positive;
   };
   const bool exact = e.typed->rounding == repr::Rounding::exact;
+  // Two different values unless the number is one of the format's.
+  const bool apart = d.toward_negative != d.toward_positive;
   if (d.toward_zero != nearer_zero || !either_side(e.hex) || !either_side(d.nearest_away) ||
-      (exact && (d.toward_negative != e.hex || d.toward_positive != e.hex))) {
+      apart == exact) {
     fail("directed roundings", input,
          e.hex + ": " + d.toward_zero + " " + d.toward_positive + " " + d.toward_negative + " " +
              d.nearest_away);
