@@ -285,4 +285,54 @@ std::vector<TypedCase> threshold_cases(const BinaryFormat& format) {
   return out;
 }
 
+namespace {
+
+// A written form for digits * 10^exponent: the plain one only where it stays short.
+unsigned form_for(std::uint64_t choice, long exponent) {
+  return static_cast<unsigned>(choice % (std::labs(exponent) <= 60 ? 4 : 3));
+}
+
+// The midpoint of two magnitudes of the format, as a text with the given sign.
+TypedCase midpoint_text(const BinaryFormat& format, const FormatValue& low, const FormatValue& high,
+                        bool negative, std::uint64_t choice) {
+  Mpq a, b;
+  exact_of(low, format, a);
+  exact_of(high, format, b);
+  mpq_add(a.get(), a.get(), b.get());
+  mpq_div_2exp(a.get(), a.get(), 1);
+  // A sum of two values of the format over 2: its denominator is a power of two.
+  const auto halvings = static_cast<long>(mpz_scan1(mpq_denref(a.get()), 0));
+  Mpz numerator;
+  mpz_set(numerator.get(), mpq_numref(a.get()));
+  std::string digits;
+  long exponent = 0;
+  exact_digits(numerator, -halvings, digits, exponent);
+  return typed_case(negative, digits, exponent, form_for(choice, exponent));
+}
+
+}  // namespace
+
+std::vector<TypedCase> texts_around(const BinaryFormat& format, std::uint64_t case_number,
+                                    const FormatValue& x, const SignificantDigits& shortest) {
+  const bool negative = mpfr_signbit(x.value.get()) != 0;
+  std::vector<TypedCase> out;
+  if (shortest.digits.empty()) {
+    out.push_back(typed_case(negative, "0", 0, 3));
+  } else {
+    const long last = shortest.exponent - static_cast<long>(shortest.digits.size());
+    out.push_back(typed_case(negative, shortest.digits, last, form_for(case_number, last)));
+  }
+  FormatValue magnitude(format), below(format), above(format);
+  mpfr_abs(magnitude.value.get(), x.value.get(), MPFR_RNDN);
+  mpfr_set(below.value.get(), magnitude.value.get(), MPFR_RNDN);
+  mpfr_set(above.value.get(), magnitude.value.get(), MPFR_RNDN);
+  if (!mpfr_zero_p(magnitude.value.get())) {
+    next_below(below);
+    out.push_back(midpoint_text(format, below, magnitude, negative, case_number / 4));
+  }
+  next_above(above);
+  out.push_back(midpoint_text(format, magnitude, above, negative, case_number / 16));
+  return out;
+}
+
 }  // namespace repr::exhaustive

@@ -48,4 +48,11 @@ TypedCase midpoint_case(const BinaryFormat& format, std::uint64_t case_number);
 // subnormals, exactly and a hair either side; numbers far beyond both ends; zero.
 std::vector<TypedCase> threshold_cases(const BinaryFormat& format);
 
+// The texts around a value x of the format: `shortest`, its shortest text (no digits for a zero),
+// then the exact midpoints between x and its neighbours of the same sign, each a tie: the one
+// below (none for a zero; half the smallest subnormal for the smallest one) and the one above (the
+// overflow threshold for the largest finite value). The case number picks the written forms.
+std::vector<TypedCase> texts_around(const BinaryFormat& format, std::uint64_t case_number,
+                                    const FormatValue& x, const SignificantDigits& shortest);
+
 }  // namespace repr::exhaustive

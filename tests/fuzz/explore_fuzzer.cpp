@@ -9,22 +9,31 @@
 //   the exact one is stored exactly;
 // - a typed number that was rounded lies between its two candidates, on the chosen one's side of
 //   the midpoint (an overflow at or beyond the midpoint past the largest finite value);
-// - the JSON of it reads back as JSON.
+// - the JSON of it reads back as JSON;
+// - its worked conversion: a typed number's working has the exploration's fields and hex, its
+//   results in the other rounding directions lie on either side of the typed number as their
+//   directions say, and its folded runs of steps are the runs' first and last steps; a typed
+//   infinity or NaN has no steps, bits no encoding; the decoding reads the exploration's fields.
 // Any failed check prints what was seen to standard error and aborts.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "explore/exact_decimal.h"
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
+#include "explore/worked_conversion.h"
 
 namespace {
 
@@ -142,6 +151,88 @@ void check_refusal(const ExploreRefusal& refusal, std::string_view input) {
   }
 }
 
+// The folded run shows the first and last steps of the whole run.
+template <class Step>
+void check_folded_run(const ExploreFormat& format, const Exploration& e, std::string_view run,
+                      const repr::StepRun<Step>& steps, std::string_view input) {
+  const auto same = [](const Step& a, const Step& b) {
+    if constexpr (std::is_same_v<Step, repr::DivisionStep>) {
+      return a.dividend == b.dividend && a.quotient == b.quotient && a.remainder == b.remainder;
+    } else {
+      return a.fraction == b.fraction && a.doubled == b.doubled && a.bit == b.bit;
+    }
+  };
+  const auto matches = [&](const std::vector<Step>& shown, std::int64_t start) {
+    if (shown.empty()) return true;
+    const auto whole =
+        repr::work_steps_range(format, e, run, start, static_cast<std::int64_t>(shown.size()));
+    const auto* range = std::get_if<std::vector<Step>>(&whole);
+    return range != nullptr &&
+           std::equal(shown.begin(), shown.end(), range->begin(), range->end(), same);
+  };
+  const auto shown = static_cast<std::int64_t>(steps.first.size() + steps.last.size());
+  const bool folded = !steps.last.empty();
+  if ((folded ? shown >= steps.count : shown != steps.count) || !matches(steps.first, 0) ||
+      !matches(steps.last, steps.count - static_cast<std::int64_t>(steps.last.size()))) {
+    fail("a folded run of steps", input, std::string(run) + " " + std::to_string(steps.count));
+  }
+}
+
+// The results in the other rounding directions bracket the typed number: toward -infinity and
+// toward +infinity are the values on either side (two different ones unless it is exact, then
+// the one stored), toward zero is the one nearer zero, and both roundings to nearest are one of
+// the two.
+void check_directed(const Exploration& e, const repr::EncodingWork& work, std::string_view input) {
+  const repr::DirectedResults& d = work.directed;
+  const std::string& nearer_zero = e.negative ? d.toward_positive : d.toward_negative;
+  const auto either_side = [&d](const std::string& hex) {
+    return hex == d.toward_negative || hex == d.toward_positive;
+  };
+  const bool exact = e.typed->rounding == repr::Rounding::exact;
+  // Two different values unless the number is one of the format's.
+  const bool apart = d.toward_negative != d.toward_positive;
+  if (d.toward_zero != nearer_zero || !either_side(e.hex) || !either_side(d.nearest_away) ||
+      apart == exact) {
+    fail("directed roundings", input,
+         e.hex + ": " + d.toward_zero + " " + d.toward_positive + " " + d.toward_negative + " " +
+             d.nearest_away);
+  }
+}
+
+void check_encoding(const ExploreFormat& format, const Exploration& e,
+                    const std::optional<repr::EncodingWork>& encoding, std::string_view input) {
+  if (!e.typed) {
+    if (encoding) fail("bits with an encoding working", input, e.hex);
+    return;
+  }
+  if (!encoding) fail("a typed value without an encoding working", input, e.hex);
+  // A typed infinity or NaN has no exact value and no steps.
+  if (encoding->special.has_value() != !e.typed->typed_exact) {
+    fail("an infinity or a NaN typed as such, and only they, are special", input, e.hex);
+  }
+  if (encoding->special) return;
+  if (encoding->hex != e.hex || encoding->sign_field != e.sign_field ||
+      encoding->exponent_field != e.exponent_field ||
+      encoding->significand_field != e.significand_field) {
+    fail("the working's fields", input, encoding->hex + " " + e.hex);
+  }
+  check_directed(e, *encoding, input);
+  if (encoding->zero) return;
+  check_folded_run(format, e, "division", encoding->division, input);
+  check_folded_run(format, e, "doubling", encoding->doubling, input);
+}
+
+void check_working(const ExploreFormat& format, const Exploration& e, std::string_view input) {
+  const repr::Working working = repr::work_conversion(format, e);
+  check_encoding(format, e, working.encoding, input);
+  const repr::DecodingWork& decoding = working.decoding;
+  if (decoding.exponent_field != e.exponent_field ||
+      decoding.significand_field != e.significand_field || decoding.sign != (e.negative ? 1 : 0) ||
+      decoding.value_class != e.value_class || decoding.exponent != e.exponent) {
+    fail("the decoding's fields", input, e.hex);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -157,6 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_whole(format, e, input);
   check_round_trips(format, e, input);
   check_candidates(e, input);
+  check_working(format, e, input);
   const auto json = nlohmann::json::parse(repr::exploration_json(e), nullptr, false);
   if (json.is_discarded() || json["hex"] != e.hex) fail("JSON", input, repr::exploration_json(e));
   return 0;
