@@ -26,6 +26,7 @@ import { formatNamed, formatOfKind } from './formats.js';
 import { onLanguageChange, say } from './language.js';
 import { ExplorationSummary } from './summary.js';
 import { coarsePointer } from './terminal_layout.js';
+import { WorkingSection } from './working_view.js';
 
 // The page's layout with the panel beside the terminal (style.css).
 const besideTerminal = window.matchMedia('(min-width: 1260px)');
@@ -64,6 +65,14 @@ export class ExplorerPanel {
       text: byId('explore-summary-text'),
       button: byId('explore-summary-open'),
     }, () => this.reveal());
+    // The worked conversion, asked for when the reader opens it (its steps through the module's
+    // calls, which may trap as an exploration may).
+    this.working = new WorkingSection({
+      load: (format, input) => this.moduleCall(() => this.explorer.working(format, input)),
+      loadSteps: (format, input, run, start, count) => this.moduleCall(() =>
+        this.explorer.stepsRange(format, input, run, start, count)),
+      longNumber: (...args) => this.view.longNumber(...args),
+    });
     this.view = new ExplorationView({
       actions: {
         explore: (input) => this.request({ source: 'step', format: this.shown.format.name, input }),
@@ -71,6 +80,7 @@ export class ExplorerPanel {
       },
       expanded: new Set(),
       limits: (format) => this.explorer.limits(format),
+      working: (json, format) => this.working.render(json, format, this.shown.request.input),
     });
     this.build();
     this.startExplorer();
@@ -311,6 +321,18 @@ export class ExplorerPanel {
       // The module may be left broken: the next request gets a new instance.
       this.fail(error);
       this.startExplorer(true);
+    }
+  }
+
+  // The answer of a call into the module made for the reader (the working, its steps), or null
+  // when the module failed: the panel then says so, and a new instance serves the next request.
+  moduleCall(call) {
+    try {
+      return call();
+    } catch (error) {
+      this.fail(error);
+      this.startExplorer(true);
+      return null;
     }
   }
 
