@@ -18,6 +18,8 @@
 #include "explore/explore_json.h"
 #include "explore/explore_text.h"
 #include "explore/message.h"
+#include "explore/worked_conversion.h"
+#include "explore/working_text.h"
 
 namespace {
 
@@ -32,8 +34,10 @@ using UsageError = repr::KeyedMessage<std::string>;
 
 struct Options {
   repr::ExploreFormat format = repr::explore_formats[3];
-  std::string_view language = "en";
+  std::optional<std::string_view> language;  // none: the environment's
   bool json = false;
+  bool steps = false;      // the working after each value
+  bool all_steps = false;  // and its runs whole, up to working_text's limit
   bool limits = false;
   bool help = false;
   bool version = false;
@@ -89,6 +93,11 @@ bool is_option_named(std::string_view argument, std::string_view name) {
 void read_option(std::string_view argument, int argc, char** argv, int& i, Options& options) {
   if (argument == "--json") {
     options.json = true;
+  } else if (argument == "--steps") {
+    options.steps = true;
+  } else if (argument == "--all-steps") {
+    options.steps = true;
+    options.all_steps = true;
   } else if (argument == "--limits") {
     options.limits = true;
   } else if (argument == "--help" || argument == "-h") {
@@ -125,6 +134,7 @@ Options parse_arguments(int argc, char** argv) {
   if (!options.help && !options.version) {
     if (options.limits && !options.values.empty())
       set_error(options, "explore.limits_take_no_value");
+    if (options.limits && options.steps) set_error(options, "explore.limits_take_no_steps");
     if (!options.limits && options.values.empty()) set_error(options, "explore.no_value");
   }
   return options;
@@ -139,6 +149,21 @@ void write_error(const std::string& message) {
   std::fprintf(stderr, "repr-explore: %s\n", message.c_str());
 }
 
+std::string json_of(const Options& options, const repr::Exploration& exploration) {
+  if (!options.steps) return repr::exploration_json(exploration);
+  return repr::exploration_json(exploration, repr::work_conversion(options.format, exploration));
+}
+
+std::string text_of(const Options& options, const repr::Exploration& exploration,
+                    const repr::Catalogue& words) {
+  std::string text = repr::exploration_text(exploration, words);
+  if (!options.steps) return text;
+  const repr::WorkingDetail detail =
+      options.all_steps ? repr::WorkingDetail::all_steps : repr::WorkingDetail::folded;
+  const repr::Working working = repr::work_conversion(options.format, exploration);
+  return text + "\n" + repr::working_text(options.format, exploration, working, words, detail);
+}
+
 int explore_values(const Options& options, const repr::Catalogue& words) {
   int status = 0;
   bool first_block = true;
@@ -151,10 +176,10 @@ int explore_values(const Options& options, const repr::Catalogue& words) {
     }
     const auto& exploration = std::get<repr::Exploration>(result);
     if (options.json) {
-      write(repr::exploration_json(exploration) + "\n");
+      write(json_of(options, exploration) + "\n");
     } else {
       if (!first_block) write("\n");
-      write(repr::exploration_text(exploration, words));
+      write(text_of(options, exploration, words));
       first_block = false;
     }
   }
@@ -195,9 +220,22 @@ void word_out_of_memory(const repr::Catalogue& words) {
   out_of_memory_message = message.c_str();
 }
 
+// The language of the environment's messages: LC_ALL, then LC_MESSAGES, then LANG, the first that
+// is set and not empty; Romanian for a value that starts with "ro", else English.
+std::string_view environment_language() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      return std::string_view(value).starts_with("ro") ? "ro" : "en";
+    }
+  }
+  return "en";
+}
+
 int run_command(int argc, char** argv) {
   const Options options = parse_arguments(argc, argv);
-  const repr::Catalogue words = *repr::Catalogue::of(options.language);
+  const repr::Catalogue words =
+      *repr::Catalogue::of(options.language.value_or(environment_language()));
   word_out_of_memory(words);
   if (options.error) {
     write_error(words.say(options.error->key, options.error->parameters));

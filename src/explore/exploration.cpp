@@ -21,23 +21,6 @@ constexpr int relative_error_digits = 17;
 
 // ---- Bits
 
-std::string hex_text(Uint128 bits, int storage_bits) {
-  static constexpr char hex_digits[] = "0123456789abcdef";
-  std::string text = "0x";
-  for (int shift = storage_bits - 4; shift >= 0; shift -= 4) {
-    text += hex_digits[shift_right(bits, shift).low & 0xf];
-  }
-  return text;
-}
-
-std::string binary_text(Uint128 bits, int storage_bits) {
-  std::string text;
-  for (int position = storage_bits - 1; position >= 0; --position) {
-    text += bit_is_set(bits, position) ? '1' : '0';
-  }
-  return text;
-}
-
 // Hexadecimal without leading zeros, "0x0" for zero.
 std::string short_hex_text(Uint128 value) {
   const std::string full = hex_text(value, 128);
@@ -424,6 +407,23 @@ static_assert(std::size(reason_keys) == static_cast<std::size_t>(ReasonKey::unde
 static_assert(std::size(refusal_keys) == static_cast<std::size_t>(RefusalKey::unknown_format) + 1);
 
 }  // namespace
+
+std::string hex_text(Uint128 bits, int storage_bits) {
+  static constexpr char hex_digits[] = "0123456789abcdef";
+  std::string text = "0x";
+  for (int shift = storage_bits - 4; shift >= 0; shift -= 4) {
+    text += hex_digits[shift_right(bits, shift).low & 0xf];
+  }
+  return text;
+}
+
+std::string binary_text(Uint128 bits, int storage_bits) {
+  std::string text;
+  for (int position = storage_bits - 1; position >= 0; --position) {
+    text += bit_is_set(bits, position) ? '1' : '0';
+  }
+  return text;
+}
 
 std::string_view key_name(ValueClass value_class) {
   return key_in(class_keys, value_class);

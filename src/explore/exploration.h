@@ -182,6 +182,11 @@ ExploreRefusal unknown_format_refusal(std::string_view name);
 std::variant<Exploration, ExploreRefusal> explore(const ExploreFormat& format,
                                                   std::string_view input);
 
+// The storage bits as an exploration writes them: "0x" and storage_bits / 4 lowercase hexadecimal
+// digits, and storage_bits characters '0'/'1', the sign bit first.
+std::string hex_text(Uint128 bits, int storage_bits);
+std::string binary_text(Uint128 bits, int storage_bits);
+
 // The same for a bit pattern given as an integer (the bits beyond the format's width are zero).
 Exploration explore_bits(const ExploreFormat& format, Uint128 bits);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <variant>
 
 namespace repr {
 
@@ -131,6 +132,122 @@ void write_reason(ObjectWriter& object, const RoundingReason& reason) {
   }
 }
 
+// ---- The working
+
+void write_step(std::string& out, const DivisionStep& step) {
+  ObjectWriter json(out);
+  json.text("dividend", step.dividend);
+  json.text("quotient", step.quotient);
+  json.number("remainder", step.remainder);
+}
+
+void write_step(std::string& out, const DoublingStep& step) {
+  ObjectWriter json(out);
+  json.text("fraction", step.fraction);
+  json.text("doubled", step.doubled);
+  json.number("bit", step.bit);
+}
+
+template <class Step>
+void write_steps(std::string& out, const std::vector<Step>& steps) {
+  out += '[';
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (i != 0) out += ',';
+    write_step(out, steps[i]);
+  }
+  out += ']';
+}
+
+template <class Step>
+void write_run(ObjectWriter& object, std::string_view key, const StepRun<Step>& run) {
+  ObjectWriter json(object.name(key));
+  json.number("count", run.count);
+  write_steps(json.name("first"), run.first);
+  write_steps(json.name("last"), run.last);
+}
+
+void write_fields(ObjectWriter& object, const EncodingWork& work) {
+  ObjectWriter json(object.name("fields"));
+  json.text("S", work.sign_field);
+  json.text("Exp", work.exponent_field);
+  json.text("T", work.significand_field);
+  json.text("hex", work.hex);
+}
+
+void write_directed(ObjectWriter& object, const DirectedResults& directed) {
+  ObjectWriter json(object.name("directed"));
+  json.text("toward_zero", directed.toward_zero);
+  json.text("toward_positive", directed.toward_positive);
+  json.text("toward_negative", directed.toward_negative);
+  json.text("nearest_away", directed.nearest_away);
+}
+
+void write_number_work(ObjectWriter& json, const EncodingWork& work) {
+  json.text("integer", work.integer);
+  json.text("integer_bits", work.integer_bits);
+  write_run(json, "division", work.division);
+  json.text("fraction", work.fraction);
+  json.text("fraction_bits", work.fraction_bits);
+  write_run(json, "doubling", work.doubling);
+  json.text("fraction_preperiod_length", work.preperiod_length);
+  json.text("fraction_period_length", work.period_length);
+  json.optional_text("fraction_preperiod", work.preperiod);
+  json.optional_text("fraction_period", work.period);
+  json.number("exponent", work.exponent);
+  json.boolean("subnormal", work.subnormal);
+  json.number("subnormal_shift", work.subnormal_shift);
+  json.text("kept", work.kept);
+  json.number("guard", work.guard);
+  json.number("sticky", work.sticky);
+  json.text("decision", key_name(work.decision));
+  json.boolean("carry", work.carry);
+  json.text("rounded", work.rounded);
+  json.number("biased_exponent", work.biased_exponent);
+  json.text("biased_exponent_bits", work.biased_exponent_bits);
+  write_fields(json, work);
+  write_directed(json, work.directed);
+}
+
+void write_encoding(ObjectWriter& json, const EncodingWork& work) {
+  if (work.special) {
+    json.text("special", *work.special);
+    return;
+  }
+  json.number("sign", work.negative ? 1 : 0);
+  if (work.zero) {
+    json.boolean("zero", true);
+    write_fields(json, work);
+    write_directed(json, work.directed);
+    return;
+  }
+  write_number_work(json, work);
+}
+
+void write_decoding(ObjectWriter& object, const DecodingWork& work) {
+  ObjectWriter json(object.name("decoding"));
+  json.number("sign", work.sign);
+  json.text("exponent_field", work.exponent_field);
+  json.number("biased_exponent", work.biased_exponent);
+  json.text("class", key_name(work.value_class));
+  json.optional_number("exponent", work.exponent);
+  json.text("leading", work.leading);
+  json.text("significand_field", work.significand_field);
+  std::string& powers = json.name("powers");
+  powers += '[';
+  for (std::size_t i = 0; i < work.powers.size(); ++i) {
+    if (i != 0) powers += ',';
+    powers += std::to_string(work.powers[i]);
+  }
+  powers += ']';
+  json.boolean("quiet", work.quiet);
+}
+
+void write_working(ObjectWriter& object, const Working& working) {
+  ObjectWriter json(object.name("steps"));
+  if (working.encoding) write_encoding(json, *working.encoding);
+  write_decoding(json, working.decoding);
+}
+
 // {"key": key, and each parameter by its name}.
 Json keyed_json(std::string_view key, const MessageParameters& parameters) {
   Json json;
@@ -175,8 +292,9 @@ Json format_entry_json(const ExploreFormat& format) {
 
 }  // namespace
 
-std::string exploration_json(const Exploration& e) {
-  std::string out;
+namespace {
+
+void write_exploration(std::string& out, const Exploration& e, const Working* working) {
   {
     ObjectWriter json(out);
     json.text("format", e.format.name);
@@ -198,12 +316,37 @@ std::string exploration_json(const Exploration& e) {
     write_summary(json, "next_down", e.next_down);
     write_summary(json, "next_up", e.next_up);
     json.optional_text("ulp", e.ulp);
+    if (e.typed) write_typed(json, *e.typed);
+    if (working != nullptr) write_working(json, *working);
     if (e.typed) {
-      write_typed(json, *e.typed);
       write_reason(json, e.typed->reason);
     } else {
       json.null("reason");
     }
+  }
+}
+
+}  // namespace
+
+std::string exploration_json(const Exploration& e) {
+  std::string out;
+  write_exploration(out, e, nullptr);
+  return out;
+}
+
+std::string exploration_json(const Exploration& e, const Working& working) {
+  std::string out;
+  write_exploration(out, e, &working);
+  return out;
+}
+
+std::string steps_range_json(std::string_view run, std::int64_t start, const StepsRange& steps) {
+  std::string out;
+  {
+    ObjectWriter json(out);
+    json.text("run", run);
+    json.number("start", start);
+    std::visit([&](const auto& list) { write_steps(json.name("steps"), list); }, steps);
   }
   return out;
 }

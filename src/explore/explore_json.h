@@ -3,6 +3,7 @@
 #include <string>
 
 #include "explore/exploration.h"
+#include "explore/worked_conversion.h"
 
 namespace repr {
 
@@ -10,6 +11,13 @@ namespace repr {
 // --json show them (see man/repr-explore.1.in). Numbers that may exceed what a JSON reader holds
 // exactly (significands, exact values) are strings; absent quantities are null.
 std::string exploration_json(const Exploration& exploration);
+// The same object with the working of its value, "steps", before "reason" (repr-explore --steps
+// --json): the encoding's members directly in it (none for an input given as bits), then
+// "decoding".
+std::string exploration_json(const Exploration& exploration, const Working& working);
+// A part of a run of a working (work_steps_range):
+// {"run": "division"|"doubling", "start": 5, "steps": [...]}, each step as in "steps".
+std::string steps_range_json(std::string_view run, std::int64_t start, const StepsRange& steps);
 // The constants and exact limits of a format.
 std::string format_json(const FormatFacts& facts);
 // {"refused": {"key": ..., and the refusal's parameters}}

@@ -4,12 +4,17 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
+#include "explore/worked_conversion.h"
 
 namespace {
 
@@ -29,6 +34,32 @@ std::string limits_json(const char* name) {
   return repr::format_json(repr::format_facts(*format));
 }
 
+// The exploration of `input` in the format `format_name`, given to `answer_of`, or the JSON of the
+// refusal of the format or the input.
+template <class Answer>
+std::string explored(const char* format_name, const char* input, const Answer& answer_of) {
+  const std::optional<repr::ExploreFormat> format = repr::find_explore_format(format_name);
+  if (!format) return repr::refusal_json(repr::unknown_format_refusal(format_name));
+  const auto result = repr::explore(*format, input);
+  if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&result)) {
+    return repr::refusal_json(*refusal);
+  }
+  return answer_of(*format, std::get<repr::Exploration>(result));
+}
+
+// Steps of the run `run` of the working, as many as asked and the run has from `start` on: none
+// for a run that is not "division" or "doubling" or that the value does not have.
+std::string steps_range(const repr::ExploreFormat& format, const repr::Exploration& exploration,
+                        std::string_view run, int start, int count) {
+  const std::int64_t from = std::max(start, 0);
+  const std::int64_t taken = std::clamp<std::int64_t>(count, 0, repr::max_steps_range);
+  if (run != "division" && run != "doubling") {
+    return repr::steps_range_json(run, from, std::vector<repr::DivisionStep>{});
+  }
+  return repr::steps_range_json(run, from,
+                                repr::work_steps_range(format, exploration, run, from, taken));
+}
+
 }  // namespace
 
 extern "C" {
@@ -41,13 +72,9 @@ EMSCRIPTEN_KEEPALIVE const char* repr_formats_json() {
 // One exploration of `input` (a value text or "0x" bits) in the format `format_name`, as the JSON
 // object of repr-explore --json, or {"refused": {"key": ..., ...}}.
 EMSCRIPTEN_KEEPALIVE const char* repr_explore_json(const char* format_name, const char* input) {
-  const std::optional<repr::ExploreFormat> format = repr::find_explore_format(format_name);
-  if (!format) return answered(repr::refusal_json(repr::unknown_format_refusal(format_name)));
-  const auto result = repr::explore(*format, input);
-  if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&result)) {
-    return answered(repr::refusal_json(*refusal));
-  }
-  return answered(repr::exploration_json(std::get<repr::Exploration>(result)));
+  return answered(explored(format_name, input, [](const auto&, const auto& exploration) {
+    return repr::exploration_json(exploration);
+  }));
 }
 
 // The constants and exact limits of the format `format_name`, as repr-explore --json --limits
@@ -55,5 +82,21 @@ EMSCRIPTEN_KEEPALIVE const char* repr_explore_json(const char* format_name, cons
 // binary128's take 16496 characters of arithmetic.
 EMSCRIPTEN_KEEPALIVE const char* repr_limits_json(const char* format_name) {
   return answered(limits_json(format_name));
+}
+
+// The exploration with its working, "steps" (repr-explore --steps --json), or the refusal.
+EMSCRIPTEN_KEEPALIVE const char* repr_working_json(const char* format_name, const char* input) {
+  return answered(explored(format_name, input, [](const auto& format, const auto& exploration) {
+    return repr::exploration_json(exploration, repr::work_conversion(format, exploration));
+  }));
+}
+
+// Steps [start, start + count) of the run "division" or "doubling" of the working of `input` (count
+// at most 1000, the range cut to the run): {"run", "start", "steps": [...]}, or the refusal.
+EMSCRIPTEN_KEEPALIVE const char* repr_steps_range_json(const char* format_name, const char* input,
+                                                       const char* run, int start, int count) {
+  return answered(explored(format_name, input, [&](const auto& format, const auto& exploration) {
+    return steps_range(format, exploration, run, start, count);
+  }));
 }
 }
