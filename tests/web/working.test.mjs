@@ -2,9 +2,11 @@
 // folded runs and the pages loaded into them, and the working of explorations of every kind in
 // both languages, each number the one the explorer gave under its key.
 //
-// working_cases.json holds what `repr-explore --steps --json` gives for a table of inputs (a
-// carry, a tie each way, an overflow, subnormals, a zero, an infinity, bits), with the formats'
-// constants as the module's repr_formats_json gives them.
+// working_cases.json holds what `repr-explore --steps --json --format F -- INPUT` gives for a
+// table of inputs (ties each way, carries into a new leading bit, into the normal range and past
+// Emax, subnormals, an underflow, a guard bit in the integer part, long folded runs, a zero, an
+// infinity, bits of each class), with the formats' constants from repr-explore --json --limits
+// under the names that the module's repr_formats_json gives them.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { describe, test } from 'node:test';
@@ -166,10 +168,11 @@ describe('the working of each exploration', () => {
           assert.equal(part.value, wanted, part.key);
           shown.set(part.key, part.value);
         }
-        // (A number's quiet bit, the bits lost by a value that is not subnormal and the period
-        // of a fractional part of 0 are none.)
+        // (A number's quiet bit, a zero's exponent, the bits lost by a value that is not
+        // subnormal and the period of a fraction of 0 are none.)
         const none = new Set([
           ...(json.steps.decoding.class.endsWith('nan') ? [] : ['decoding.quiet']),
+          ...(json.steps.decoding.class === 'zero' ? ['decoding.exponent'] : []),
           ...(json.steps.subnormal ? [] : ['subnormal_shift']),
           ...(json.steps.fraction === '0'
             ? ['fraction_preperiod_length', 'fraction_period_length']

@@ -19,11 +19,11 @@
 // and a part is a string or a quantity {key, value, text?, parts?, long?, role?}: the value under
 // `key` (dotted) in the steps object, or in the exploration for a key "exploration.NAME"; `text`
 // when it is shown worded, `parts` when a sentence with parts of its own words it, `long` when it
-// may be long enough to fold, `role` what it is on paper ('bits', 'guard', 'power', 'field-T').
+// may be long enough to fold, `role` what it is on paper ('bits', 'guard', 'hex', 'field-T'...).
 //
 // Pure: no DOM, no globals; the words come from `say` (language.js's, or a catalogue's).
 
-// A run of more than this many steps comes folded to its first and last few.
+// The steps of a folded run are loaded this many at a time.
 export const stepsPerPage = 200;
 
 // (A quantity without a key is shown as the others are, but is no value of the exploration: a
@@ -58,9 +58,23 @@ export function sentence(say, key, params = {}) {
 const paragraph = (parts) => ({ type: 'paragraph', parts });
 const heading = (text) => ({ type: 'heading', text });
 
-// A count with its noun, as one quantity ("28 steps", "24 de biți"), the count its value.
-function counted(say, noun, key, count) {
-  const text = say(`panel.working.count.${noun}`, { count: BigInt(count) });
+// A line of repr-explore's as a sentence: its first letter a capital, a full stop at its end.
+function asSentence(parts, stop = '.') {
+  const [first, ...rest] = parts;
+  const start = typeof first === 'string'
+    ? [first.charAt(0).toUpperCase() + first.slice(1)]
+    : [first];
+  return stop === '' ? [...start, ...rest] : [...start, ...rest, stop];
+}
+
+// repr-explore's line `key` of the section "steps" (the words it shares with the page), as a
+// sentence.
+const shared = (say, key, params, stop) => asSentence(sentence(say, `steps.${key}`, params), stop);
+
+// A count with its noun, as one quantity ("28 steps", "a period of 4 bits"), the count its value:
+// the message `message` counts the parameter `name`.
+function counted(say, message, name, key, count) {
+  const text = say(message, { [name]: BigInt(count) });
   return quantity(key, count, { text });
 }
 
@@ -94,7 +108,7 @@ const runCells = {
   ],
 };
 
-function runBlock(say, name, steps, loaded, captionParams) {
+function runBlock(say, name, steps, loaded) {
   const run = steps[name];
   const { rows, hidden, gapAfter, next } = runRows(run, loaded);
   const words = (key, params) => say(`panel.working.${name}.${key}`, params);
@@ -102,14 +116,14 @@ function runBlock(say, name, steps, loaded, captionParams) {
     type: 'run',
     run: name,
     caption: sentence(say, `panel.working.${name}.caption`, {
-      ...captionParams,
-      steps: counted(say, 'steps', `${name}.count`, run.count),
+      steps: counted(say, 'panel.working.count.steps', 'count', `${name}.count`, run.count),
     }),
     columns: ['column_number', 'column_result', 'column_bit'].map((column) => words(column)),
     rows: rows.map(({ index, step }) => ({
       index,
       cells: runCells[name](step, `${name}.${index}`),
     })),
+    gap: hidden > 0 ? say('steps.steps_left_out', { count: hidden }) : null,
     count: run.count,
     hidden,
     gapAfter,
@@ -121,12 +135,9 @@ function runBlock(say, name, steps, loaded, captionParams) {
 function signBlocks(say, json, steps) {
   const text = quantity('exploration.text', json.text, { long: true, role: 'typed' });
   const sign = quantity('sign', steps.sign);
-  return [
-    heading(say('panel.working.sign.title')),
-    // (A zero has a sign bit, but is neither positive nor negative.)
-    paragraph(sentence(say, `panel.working.sign.${steps.zero ? 'zero' : 'is'}_${steps.sign}`,
-      { text, sign })),
-  ];
+  // (A zero has a sign bit, but is neither positive nor negative.)
+  const key = `panel.working.sign.${steps.zero ? 'zero' : 'is'}_${steps.sign}`;
+  return [heading(say('panel.working.sign.title')), paragraph(sentence(say, key, { text, sign }))];
 }
 
 function integerBlocks(say, steps, loaded) {
@@ -134,6 +145,7 @@ function integerBlocks(say, steps, loaded) {
   const bits = quantity('integer_bits', steps.integer_bits, { long: true, role: 'bits' });
   const blocks = [heading(say('panel.working.division.title'))];
   if (steps.division.count === 0) {
+    // (No run of divisions: the sentence that says why stands for it.)
     blocks.push(paragraph([quantity('division.count', 0, {
       parts: sentence(say, 'panel.working.division.none', { integer, bits }),
     })]));
@@ -141,8 +153,8 @@ function integerBlocks(say, steps, loaded) {
   }
   blocks.push(
     paragraph(sentence(say, 'panel.working.division.how', { integer })),
-    runBlock(say, 'division', steps, loaded, { integer }),
-    paragraph(sentence(say, 'panel.working.division.result', { integer, bits })),
+    runBlock(say, 'division', steps, loaded),
+    paragraph(shared(say, 'integer_bits', { integer, bits })),
   );
   return blocks;
 }
@@ -154,72 +166,84 @@ function doublingEnded(steps) {
     BigInt(steps.fraction_preperiod_length) === BigInt(steps.doubling.count);
 }
 
-function fractionBlocks(say, steps, loaded) {
+function fractionBlocks(say, steps, format, loaded) {
   const fraction = quantity('fraction', steps.fraction, { long: true });
   const blocks = [heading(say('panel.working.doubling.title'))];
   // (No run of doublings: the sentence that says why stands for it.)
-  const noRun = (key, params) => paragraph([quantity('doubling.count', 0, {
-    parts: sentence(say, `panel.working.doubling.${key}`, params),
-  })]);
+  const noRun = (parts) => paragraph([quantity('doubling.count', 0, { parts })]);
   if (steps.doubling.count === 0 && steps.fraction === '0') {
-    blocks.push(noRun('none', {
+    blocks.push(noRun(sentence(say, 'panel.working.doubling.none', {
       fraction,
       integer: quantity('integer', steps.integer, { long: true }),
-    }));
+    })));
     return blocks;
   }
-  if (steps.doubling.count > 0) {
+  if (steps.doubling.count === 0) {
+    // The guard bit lies in the integer part: the fraction only decides the sticky bit.
+    blocks.push(noRun(shared(say, 'fraction_unneeded', { fraction, precision: format.precision })));
+  } else {
     const ended = doublingEnded(steps);
     const bits = [
       '0.',
       quantity('fraction_bits', steps.fraction_bits, { long: true, role: 'bits' }),
       ...(ended ? [] : ['…']),
     ];
+    let stop = shared(say, 'fraction_bits_end', { fraction, bits });
+    if (!ended) {
+      // Below the normal range the doublings stop at the bit after the last subnormal bit.
+      stop = steps.subnormal
+        ? sentence(say, 'panel.working.doubling.enough_subnormal', { fraction, bits })
+        : shared(say, 'fraction_bits_cut', { fraction, bits, precision: format.precision });
+    }
     blocks.push(
       paragraph(sentence(say, 'panel.working.doubling.how', { fraction })),
-      runBlock(say, 'doubling', steps, loaded, { fraction }),
-      paragraph(sentence(say, `panel.working.doubling.${ended ? 'ended' : 'enough'}`, {
-        fraction,
-        bits,
-      })),
+      runBlock(say, 'doubling', steps, loaded),
+      paragraph(stop),
     );
-  } else {
-    // The guard bit lies in the integer part: the fraction only decides the sticky bit.
-    blocks.push(noRun('not_needed', { fraction }));
   }
   blocks.push(...periodBlocks(say, steps, fraction));
   return blocks;
 }
 
-// The fraction's binary expansion as a whole: where it ends, or its period.
+// The fraction's binary expansion as a whole: where it ends, or its pre-period and period, with
+// their bits where they are short enough to write out.
 function periodBlocks(say, steps, fraction) {
-  const preperiod = steps.fraction_preperiod;
-  const period = steps.fraction_period;
-  const lengths = paragraph(sentence(say, 'panel.working.period.lengths', {
-    preperiod: counted(say, 'bits', 'fraction_preperiod_length', steps.fraction_preperiod_length),
-    period: counted(say, 'bits', 'fraction_period_length', steps.fraction_period_length),
-  }));
-  if (preperiod === null || period === null) {
-    return [paragraph(sentence(say, 'panel.working.period.too_long', { fraction })), lengths];
-  }
-  const bits = (key, value) => quantity(key, value, { long: true, role: 'bits' });
-  if (steps.fraction_period_length === '0') {
-    return [paragraph(sentence(say, 'panel.working.period.ends', {
+  const preperiodLength = steps.fraction_preperiod_length;
+  const periodLength = steps.fraction_period_length;
+  const bits = (key, value, role = 'bits') => quantity(key, value, { long: true, role });
+  const ends = () => asSentence([say('steps.expansion_ends', { bits: BigInt(preperiodLength) })]);
+  const lengths = periodLength === '0'
+    ? [quantity('fraction_period_length', '0', {
+      parts: [quantity('fraction_preperiod_length', preperiodLength, { text: ends().join('') })],
+    })]
+    : shared(say, 'expansion_repeats', {
+      preperiod: counted(say, 'steps.preperiod', 'bits', 'fraction_preperiod_length',
+        preperiodLength),
+      period: counted(say, 'steps.period', 'bits', 'fraction_period_length', periodLength),
+    });
+  const { fraction_preperiod: preperiod, fraction_period: period } = steps;
+  const written = [
+    '0.',
+    ...(preperiod === null ? ['…'] : []),
+    ...(preperiod ? [bits('fraction_preperiod', preperiod)] : []),
+  ];
+  let expansion;
+  if (periodLength === '0') {
+    expansion = preperiod === null
+      ? sentence(say, 'panel.working.period.too_long', { fraction })
+      : shared(say, 'expansion_bits', { fraction, bits: written });
+  } else if (period === null) {
+    expansion = sentence(say, 'panel.working.period.period_too_long', {
       fraction,
-      expansion: ['0.', bits('fraction_preperiod', preperiod)],
-    })), lengths];
+      expansion: [...written, '(…)'],
+    });
+  } else {
+    expansion = shared(say, 'expansion_bits', {
+      fraction,
+      bits: [...written, '(', bits('fraction_period', period, 'period'), ')'],
+    });
   }
-  return [paragraph(sentence(say, 'panel.working.period.repeats', {
-    fraction,
-    expansion: [
-      '0.',
-      ...(preperiod === '' ? [] : [bits('fraction_preperiod', preperiod)]),
-      '(',
-      quantity('fraction_period', period, { long: true, role: 'period' }),
-      ')',
-    ],
-    period: bits('fraction_period', period),
-  })), lengths];
+  return [paragraph(lengths), paragraph(expansion)];
 }
 
 // The kept bits, then the guard bit, and "…" where a 1 lies after it.
@@ -252,20 +276,37 @@ function normalisationBlocks(say, steps, format) {
     parts: sentence(say, 'panel.working.normalisation.subnormal', {
       exponent,
       emin: format.emin,
-      lost: counted(say, 'bits', 'subnormal_shift', steps.subnormal_shift),
+      lost: counted(say, 'panel.working.count.bits', 'count', 'subnormal_shift',
+        steps.subnormal_shift),
     }),
   })]));
   return blocks;
 }
 
+// Why the kept bits stay or go up: repr-explore's words, but for an overflow, whose line gives
+// the exponent after the carry (the page says it without it).
+function decisionWords(say, steps) {
+  if (steps.decision === 'overflow') return [say('panel.working.rounding.overflow')];
+  return shared(say, `decision.${steps.decision}`, {});
+}
+
+// The carry of a rounding up: into a new leading bit (the exponent up by one, to the stored
+// value's), or from the largest subnormal into the smallest normal value.
+function carryWords(say, steps, format) {
+  if (steps.subnormal) return shared(say, 'carry_normal', { emin: format.emin });
+  if (steps.decoding.exponent === null) return [say('panel.working.rounding.carry_overflow')];
+  return shared(say, 'carry', {
+    exponent: quantity('decoding.exponent', steps.decoding.exponent),
+  });
+}
+
 function roundingBlocks(say, steps, format) {
   const kept = quantity('kept', steps.kept, { long: true, role: 'bits' });
-  const rounded = quantity('rounded', steps.rounded, { long: true, role: 'bits' });
   const where = steps.subnormal ? 'subnormal' : 'normal';
   const blocks = [
     heading(say('panel.working.rounding.title')),
     paragraph(sentence(say, `panel.working.rounding.kept_${where}`, {
-      precision: counted(say, 'bits', null, format.precision),
+      precision: counted(say, 'panel.working.count.bits', 'count', null, format.precision),
       emin: format.emin,
       kept,
     })),
@@ -276,32 +317,49 @@ function roundingBlocks(say, steps, format) {
     paragraph(sentence(say, `panel.working.rounding.sticky_${steps.sticky}`, {
       sticky: quantity('sticky', steps.sticky),
     })),
-    // ("tie-down" and "tie-up" as the catalogue's keys write them.)
-    paragraph([quantity('decision', steps.decision, {
-      text: say(`panel.working.rounding.decision.${steps.decision.replace('-', '_')}`),
-    })]),
   ];
-  if (steps.carry) {
-    blocks.push(paragraph([quantity('carry', true, {
-      parts: sentence(say, `panel.working.rounding.carry_${where}`),
-    })]));
-  }
-  blocks.push(paragraph(sentence(say, 'panel.working.rounding.rounded', { rounded })));
+  const decision = paragraph([quantity('decision', steps.decision, {
+    parts: decisionWords(say, steps),
+  })]);
+  const carry = steps.carry
+    ? [paragraph([quantity('carry', true, { parts: carryWords(say, steps, format) })])]
+    : [];
+  const rounded = paragraph(shared(say, 'rounded', {
+    rounded: quantity('rounded', steps.rounded, { long: true, role: 'bits' }),
+  }));
+  // An overflow is what the rounding, and its carry, come to.
+  if (steps.decision === 'overflow') blocks.push(...carry, rounded, decision);
+  else blocks.push(decision, ...carry, rounded);
   return blocks;
 }
 
 function exponentBlocks(say, steps, format) {
-  const biased = quantity('biased_exponent', steps.biased_exponent);
-  const bits = quantity('biased_exponent_bits', steps.biased_exponent_bits, { role: 'bits' });
-  const width = counted(say, 'bits', null, format.exponent_bits);
   const decoded = steps.decoding;
-  const params = { biased, bits, width, bias: format.bias, emin: format.emin };
-  if (decoded.class === 'normal') params.exponent = quantity('decoding.exponent', decoded.exponent);
+  const params = {
+    biased: quantity('biased_exponent', steps.biased_exponent),
+    bits: quantity('biased_exponent_bits', steps.biased_exponent_bits, { role: 'field-Exp' }),
+    bias: format.bias,
+  };
   // (A typed value that is finite and not zero is stored as one of these.)
-  return [
-    heading(say('panel.working.biased.title')),
-    paragraph(sentence(say, `panel.working.biased.${decoded.class}`, params)),
-  ];
+  const lines = {
+    normal: 'biased',
+    subnormal: 'biased_subnormal',
+    zero: 'biased_zero',
+    infinity: 'biased_infinity',
+  };
+  if (decoded.class === 'normal') params.exponent = quantity('decoding.exponent', decoded.exponent);
+  const parts = shared(say, lines[decoded.class], params);
+  let said = parts;
+  if (decoded.class === 'infinity') {
+    // (The line gives the field's bits: their number follows.)
+    said = [...parts, ' ', ...sentence(say, 'panel.working.biased.all_ones', {
+      biased: params.biased,
+    })];
+  } else if (decoded.class !== 'normal') {
+    // The line says "Exp = 0".
+    said = [quantity('biased_exponent', steps.biased_exponent, { parts })];
+  }
+  return [heading(say('panel.working.biased.title')), paragraph(said)];
 }
 
 // S | Exp | T in a table, then the hexadecimal.
@@ -343,12 +401,11 @@ function checkBlocks(say, json) {
 // The four other rounding directions' bits beside the one stored; cutting the bits is rounding
 // toward zero.
 function directedBlocks(say, steps) {
-  const hex = (key, value) => [quantity(key, value)];
-  const direction = (name, key, value) => ({
-    head: say(`panel.working.directed.${name}`),
-    cells: [hex(key, value)],
-  });
   const { directed } = steps;
+  const direction = (name, note = []) => ({
+    head: [...asSentence([say(`steps.direction.${name}`)], ''), ...note].join(''),
+    cells: [[quantity(`directed.${name}`, directed[name], { role: 'hex' })]],
+  });
   return [
     heading(say('panel.working.directed.title')),
     paragraph(sentence(say, 'panel.working.directed.cut', {
@@ -360,11 +417,14 @@ function directedBlocks(say, steps) {
       columns: [say('panel.working.directed.column_direction'),
         say('panel.working.directed.column_bits')],
       rows: [
-        direction('nearest_even', 'fields.hex', steps.fields.hex),
-        direction('nearest_away', 'directed.nearest_away', directed.nearest_away),
-        direction('toward_zero', 'directed.toward_zero', directed.toward_zero),
-        direction('toward_positive', 'directed.toward_positive', directed.toward_positive),
-        direction('toward_negative', 'directed.toward_negative', directed.toward_negative),
+        {
+          head: say('panel.working.directed.nearest_even'),
+          cells: [[quantity('fields.hex', steps.fields.hex, { role: 'hex' })]],
+        },
+        direction('nearest_away'),
+        direction('toward_zero', [' ', say('panel.working.directed.cut_note')]),
+        direction('toward_positive'),
+        direction('toward_negative'),
       ],
     },
   ];
@@ -376,13 +436,13 @@ function encodingBlocks(say, json, format, loaded) {
   if (json.text === undefined) return null;
   if (steps.special !== undefined) {
     return [paragraph([quantity('special', steps.special, {
-      text: say(`panel.working.special.${steps.special}`),
+      parts: shared(say, `special_${steps.special}`, {}),
     })])];
   }
   if (steps.zero) {
     return [
       ...signBlocks(say, json, steps),
-      paragraph([quantity('zero', true, { text: say('panel.working.zero') })]),
+      paragraph([quantity('zero', true, { parts: shared(say, 'zero', {}) })]),
       ...fieldsBlocks(say, steps),
       ...directedBlocks(say, steps),
     ];
@@ -390,7 +450,7 @@ function encodingBlocks(say, json, format, loaded) {
   return [
     ...signBlocks(say, json, steps),
     ...integerBlocks(say, steps, loaded.division),
-    ...fractionBlocks(say, steps, loaded.doubling),
+    ...fractionBlocks(say, steps, format, loaded.doubling),
     ...normalisationBlocks(say, steps, format),
     ...roundingBlocks(say, steps, format),
     ...exponentBlocks(say, steps, format),
@@ -409,60 +469,78 @@ function sumParts(decoded) {
   return [`(-1)^${decoded.sign} × (`, ...terms, ')'];
 }
 
+// The class, as repr-explore says it: the exponent field read, and what it makes of the value.
+function classWords(say, decoded, format) {
+  const field = quantity('decoding.exponent_field', decoded.exponent_field, { role: 'field-Exp' });
+  const exponent = decoded.exponent === null
+    ? null
+    : quantity('decoding.exponent', decoded.exponent);
+  switch (decoded.class) {
+    case 'normal':
+      return shared(say, 'decoding_normal', {
+        field,
+        biased: quantity('decoding.biased_exponent', decoded.biased_exponent),
+        bias: format.bias,
+        exponent,
+      });
+    case 'subnormal':
+      return shared(say, 'decoding_subnormal', { field, exponent });
+    case 'quiet_nan':
+    case 'signaling_nan':
+      return shared(say, 'decoding_nan', {
+        field,
+        quiet: quantity('decoding.quiet', decoded.quiet, { text: decoded.quiet ? '1' : '0' }),
+        class: say(`class.${decoded.class}`),
+      });
+    default:
+      return shared(say, `decoding_${decoded.class}`, { field });
+  }
+}
+
 // From the bits to the value, for every exploration.
 function decodingBlocks(say, json, format) {
   const decoded = json.steps.decoding;
   const blocks = [
-    paragraph(sentence(say, `panel.working.read.sign_${decoded.sign}`, {
-      sign: quantity('decoding.sign', decoded.sign),
-    })),
-    paragraph(sentence(say, 'panel.working.read.exponent_field', {
-      field: quantity('decoding.exponent_field', decoded.exponent_field, { role: 'field-Exp' }),
+    paragraph(sentence(say, 'panel.working.read.fields', {
+      exp: quantity('decoding.exponent_field', decoded.exponent_field, { role: 'field-Exp' }),
       biased: quantity('decoding.biased_exponent', decoded.biased_exponent),
-    })),
-    paragraph(sentence(say, 'panel.working.read.significand_field', {
       field: quantity('decoding.significand_field', decoded.significand_field, {
         long: true,
         role: 'field-T',
       }),
     })),
+    paragraph(shared(say, 'decoding_sign', {
+      S: quantity('decoding.sign', decoded.sign),
+      sign: say(decoded.sign === 1 ? 'steps.negative' : 'steps.positive'),
+    })),
+    // The sentence that tells the class holds the class's key.
+    paragraph([quantity('decoding.class', decoded.class, {
+      parts: classWords(say, decoded, format),
+    })]),
   ];
-  const significand = [
-    quantity('decoding.leading', decoded.leading),
-    '.',
-    quantity('decoding.significand_field', decoded.significand_field, {
-      long: true,
-      role: 'field-T',
-    }),
-  ];
-  const classParams = {
-    biased: decoded.biased_exponent,
-    bias: format.bias,
-    exponent: decoded.exponent === null ? null : quantity('decoding.exponent', decoded.exponent),
-    quiet: quantity('decoding.quiet', decoded.quiet, { text: decoded.quiet ? '1' : '0' }),
-  };
-  for (const name of Object.keys(classParams)) {
-    if (classParams[name] === null) delete classParams[name];
-  }
-  // The sentence that tells the class holds the class's key.
-  blocks.push(paragraph([quantity('decoding.class', decoded.class, {
-    parts: sentence(say, `panel.working.read.class.${decoded.class}`, classParams),
-  })]));
   if (decoded.exponent === null) {
     blocks.push(paragraph(sentence(say, 'panel.working.read.special_value', {
       value: quantity('exploration.shortest', json.shortest),
     })));
     return blocks;
   }
-  blocks.push(paragraph(sentence(say, 'panel.working.read.significand', { significand })));
-  if (decoded.powers.length > 0) {
-    blocks.push(paragraph(sentence(say, 'panel.working.read.sum', {
-      sum: sumParts(decoded),
-    })));
-  }
-  blocks.push(paragraph(sentence(say, 'panel.working.read.value', {
-    exact: quantity('exploration.exact', json.exact, { long: true }),
+  blocks.push(paragraph(shared(say, 'decoding_significand', {
+    significand: [
+      quantity('decoding.leading', decoded.leading),
+      '.',
+      quantity('decoding.significand_field', decoded.significand_field, {
+        long: true,
+        role: 'field-T',
+      }),
+    ],
+    leading: quantity('decoding.leading', decoded.leading),
   })));
+  // (A zero has no one bits: its value is its exact value alone.)
+  if (decoded.powers.length > 0) {
+    blocks.push(paragraph(shared(say, 'decoding_value', { value: sumParts(decoded) }, '')));
+  }
+  const exact = quantity('exploration.exact', json.exact, { long: true });
+  blocks.push(paragraph(sentence(say, 'panel.working.read.exact', { exact })));
   return blocks;
 }
 
