@@ -13,15 +13,19 @@ import { element, whenIdle } from './dom.js';
 import { say } from './language.js';
 import { workingBlocks } from './working.js';
 
-// Long numbers of the sentences: folded past 160 characters (a binary128 significand's 113 bits
-// stay whole). Numbers in a run's cells: past 40 characters, until the reader asks for them whole.
-const sentenceFold = { longest: 160, head: 100, tail: 40, short: false };
-const cellLongest = 40;
-const cellHead = 24;
-const cellTail = 12;
+// Long numbers of the sentences: a string of bits folded past 160 characters (a binary128
+// significand's 113 bits stay whole), a decimal number past 64. Numbers in a run's cells: past 28
+// characters, until the reader asks for them whole.
+const bitsFold = { longest: 160, head: 100, tail: 40, short: false };
+const decimalFold = { longest: 64, head: 40, tail: 16, short: false };
+const cellLongest = 28;
+const cellHead = 16;
+const cellTail = 8;
+const bitRoles = new Set(['bits', 'period', 'field-S', 'field-Exp', 'field-T']);
 
 // The quantity's classes for what it is on paper (style.css).
 const roleClasses = {
+  hex: ['unbroken'],
   bits: ['bit-string'],
   guard: ['bit-string', 'guard-bit'],
   period: ['bit-string', 'period'],
@@ -34,8 +38,9 @@ const roleClasses = {
 
 export class WorkingSection {
   // `load(format, input)`: the exploration with its steps, or null when the module failed (the
-  // panel then says so); `loadSteps(format, input, run, start, count)`: those steps of a run, or
-  // null; `longNumber`: the panel's folded numbers (ExplorationView.longNumber).
+  // panel then says so); `loadSteps(format, input, run, start, count)`: {run, start, steps} with
+  // those steps of a run, or null; `longNumber`: the panel's folded numbers
+  // (ExplorationView.longNumber).
   constructor({ load, loadSteps, longNumber }) {
     this.load = load;
     this.loadSteps = loadSteps;
@@ -180,7 +185,7 @@ export class WorkingSection {
       this.occurrences.set(part.key, seen);
       const { number, controls } = this.longNumber(part.key, part.value, {
         attribute: 'data-working',
-        fold: sentenceFold,
+        fold: bitRoles.has(part.role) ? bitsFold : decimalFold,
         foldKey: `working-${part.key}-${seen}`,
       });
       number.classList.add(...(roleClasses[part.role] ?? []));
@@ -190,9 +195,11 @@ export class WorkingSection {
     span.classList.add(...(roleClasses[part.role] ?? []));
     if (part.role === 'typed') span.setAttribute('dir', 'auto');
     if (part.parts) {
+      span.classList.add('worded');
       span.append(...this.parts(part.parts));
       span.dataset.value = part.value;
     } else if (part.text !== undefined) {
+      span.classList.add('worded');
       span.textContent = part.text;
       span.dataset.value = part.value;
     } else if (inCell && !this.whole.has(inCell) && part.value.length > cellLongest) {
@@ -261,7 +268,7 @@ export class WorkingSection {
     return element('tr', { class: 'gap' }, element(
       'td',
       { colspan: String(width) },
-      element('span', {}, say('panel.working.gap', { hidden: block.hidden })),
+      element('span', {}, block.gap),
       ' ',
       more,
     ));
@@ -291,11 +298,17 @@ export class WorkingSection {
   // that shows the next page, or on the run once every step is shown.
   showMore(run, { start, count }) {
     const { format, input } = this.current;
-    const steps = this.loadSteps(format.name, input, run, start, count);
-    if (steps === null) return;
+    const answer = this.loadSteps(format.name, input, run, start, count);
+    if (answer === null) return;
+    if (answer.refused || answer.start !== start || answer.steps.length !== count) {
+      throw new Error(`steps ${start} to ${start + count - 1} of the ${run} asked for, and ` +
+        `the module answered ${JSON.stringify(answer).slice(0, 200)}`);
+    }
     const loaded = this.cache.loaded[run];
     // (Pages come in order: a page is loaded once.)
-    if (loaded.length === start - this.cache.json.steps[run].first.length) loaded.push(...steps);
+    if (loaded.length === start - this.cache.json.steps[run].first.length) {
+      loaded.push(...answer.steps);
+    }
     this.rebuildRun(run, `working-more-${run}`);
   }
 
