@@ -35,6 +35,7 @@ import { fileURLToPath } from 'node:url';
 
 import {
   afterFrames,
+  englishWords,
   enter,
   exitStatus,
   launchChromium,
@@ -835,14 +836,6 @@ const romanianEntries = [
   ['binary32', '0x123456789'],
   ['binary64', '1e'],
 ];
-const englishWords = new RegExp(`(?<!\\p{L})(${[
-  'the', 'and', 'of', 'is', 'value', 'values', 'bits', 'rounds?', 'rounding', 'neighbou?rs?',
-  'typed', 'exactly', 'quiet', 'signal+ing', 'infinity', 'below', 'above', 'chosen', 'lower',
-  'upper', 'yes', 'no', 'nothing', 'stored', 'midpoint', 'sign', 'field', 'significand',
-  'trailing', 'biased', 'shortest', 'next', 'error', 'limits?', 'largest', 'smallest',
-  'payload', 'copy', 'show', 'fold', 'digits?', 'characters?', 'position', 'not', 'it', 'from',
-  'overflow', 'underflow', 'kind',
-].join('|')})(?!\\p{L})`, 'iu');
 
 async function romanianPage() {
   const faults = [];
