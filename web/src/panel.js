@@ -13,7 +13,8 @@
 // The panel element carries, for the browser tests: data-ready (the module is loaded), data-renders
 // (how many times the panel has been drawn or has shown a message) and data-density (how densely
 // its first part is laid out); for the page's benchmark (bench/page_speed.mjs), data-module-ms
-// (the module's time for the last exploration, in milliseconds).
+// (the module's time for the last exploration, in milliseconds) and data-working-ms (its time for
+// the last working).
 
 import { defaultFormat, longestInput, readAddress, writeAddress } from './address.js';
 import { focusBit, focusedBitPosition } from './bit_grid.js';
@@ -68,7 +69,12 @@ export class ExplorerPanel {
     // The worked conversion, asked for when the reader opens it (its steps through the module's
     // calls, which may trap as an exploration may).
     this.working = new WorkingSection({
-      load: (format, input) => this.moduleCall(() => this.explorer.working(format, input)),
+      load: (format, input) => this.moduleCall(() => {
+        const started = performance.now();
+        const json = this.explorer.working(format, input);
+        this.root.dataset.workingMs = (performance.now() - started).toFixed(2);
+        return json;
+      }),
       loadSteps: (format, input, run, start, count) => this.moduleCall(() =>
         this.explorer.stepsRange(format, input, run, start, count)),
       longNumber: (...args) => this.view.longNumber(...args),
