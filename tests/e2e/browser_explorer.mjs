@@ -24,6 +24,7 @@ import { fileURLToPath } from 'node:url';
 import { writeAddress } from '../../web/src/address.js';
 import { catalogue } from '../../web/src/catalogue.js';
 import {
+  afterFrames,
   englishWords,
   enter,
   launchChromium,
@@ -1390,9 +1391,64 @@ async function controlsAreLabelled(page) {
       .map((control) => `${control.tagName} ${control.id || control.className} has no label`));
 }
 
+// The Working section of 0.1 in binary32 on a 1366x768 laptop in both languages, whole, and on
+// the laptop in English its steps from the fraction to the rounding, for the README; on a phone,
+// the screen with the section at its top and the screen with the rounding at its top. (A whole
+// page taken at once would be laid out for a window as tall as the page: the terminal, 70% of the
+// window's height, would not be a phone's.)
+const workingShots = [
+  { name: 'working-laptop-en', viewport: { width: 1366, height: 768 }, locale: 'en-US' },
+  { name: 'working-laptop-ro', viewport: { width: 1366, height: 768 }, locale: 'ro-RO' },
+  { name: 'working-phone', viewport: phoneViewport, locale: 'en-US', touch: true },
+];
+
+async function workingScreenshots(browser, address) {
+  for (const shot of workingShots) {
+    const context = await browser.newContext({
+      viewport: shot.viewport,
+      locale: shot.locale,
+      isMobile: Boolean(shot.touch),
+      hasTouch: Boolean(shot.touch),
+    });
+    const page = await context.newPage();
+    await page.goto(`${address}#format=binary32&value=0.1`);
+    await waitingFor(page, 'line');
+    await waitForRender(page, 0);
+    await workingShown(page);
+    const file = (name) => path.join(options.screenshots, `${name}.png`);
+    if (shot.touch) {
+      const screens = [['', '.working'], ['-rounding', '.working-steps > li:nth-child(5)']];
+      for (const [suffix, selector] of screens) {
+        await page.$eval(selector, (element) => element.scrollIntoView());
+        await afterFrames(page);
+        await page.screenshot({ path: file(`${shot.name}${suffix}`) });
+      }
+      await context.close();
+      continue;
+    }
+    await page.locator('.working').screenshot({ path: file(shot.name) });
+    if (shot.name === 'working-laptop-en') {
+      const clip = await page.evaluate(() => {
+        const steps = document.querySelectorAll('.working-steps > li');
+        const [top, bottom] = [steps[2], steps[4]].map((step) => step.getBoundingClientRect());
+        const section = document.querySelector('.working').getBoundingClientRect();
+        return {
+          x: section.left + window.scrollX,
+          y: top.top + window.scrollY - 4,
+          width: section.width,
+          height: bottom.bottom - top.top + 8,
+        };
+      });
+      await page.screenshot({ path: file('working-laptop-steps'), fullPage: true, clip });
+    }
+    await context.close();
+  }
+}
+
 async function screenshots(browser, address) {
   if (!options.screenshots) return;
   fs.mkdirSync(options.screenshots, { recursive: true });
+  await workingScreenshots(browser, address);
   const viewports = [
     ['wide', { width: 1280, height: 800 }],
     ['phone', phoneViewport],
