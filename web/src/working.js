@@ -13,13 +13,13 @@
 // A block is one of
 //   {type: 'heading', text}                            a step's title
 //   {type: 'paragraph', parts}                         a sentence
-//   {type: 'table', caption, columns, rows}            rows of {head, cells}, each a list of parts
+//   {type: 'table', name, caption, columns, rows}      rows of {head, cells}, each a list of parts
 //   {type: 'run', run, caption, columns, rows, count, hidden, gapAfter, next}
 //                                                      a run of divisions or doublings (runRows)
 // and a part is a string or a quantity {key, value, text?, parts?, long?, role?}: the value under
 // `key` (dotted) in the steps object, or in the exploration for a key "exploration.NAME"; `text`
 // when it is shown worded, `parts` when a sentence with parts of its own words it, `long` when it
-// may be long enough to fold, `role` what it is on paper ('bits', 'guard', 'hex', 'field-T'...).
+// may be long enough to fold, `role` what it is on paper ('bits', 'guard', 'field-T'...).
 //
 // Pure: no DOM, no globals; the words come from `say` (language.js's, or a catalogue's).
 
@@ -373,6 +373,7 @@ function fieldsBlocks(say, steps) {
     heading(say('panel.working.fields.title')),
     {
       type: 'table',
+      name: 'fields',
       caption: say('panel.working.fields.caption'),
       columns: ['S', 'Exp', 'T'],
       rows: [{ head: null, cells: [cell('S'), cell('Exp'), cell('T')] }],
@@ -404,7 +405,7 @@ function directedBlocks(say, steps) {
   const { directed } = steps;
   const direction = (name, note = []) => ({
     head: [...asSentence([say(`steps.direction.${name}`)], ''), ...note].join(''),
-    cells: [[quantity(`directed.${name}`, directed[name], { role: 'hex' })]],
+    cells: [[quantity(`directed.${name}`, directed[name])]],
   });
   return [
     heading(say('panel.working.directed.title')),
@@ -413,13 +414,14 @@ function directedBlocks(say, steps) {
     })),
     {
       type: 'table',
+      name: 'directed',
       caption: say('panel.working.directed.caption'),
       columns: [say('panel.working.directed.column_direction'),
         say('panel.working.directed.column_bits')],
       rows: [
         {
           head: say('panel.working.directed.nearest_even'),
-          cells: [[quantity('fields.hex', steps.fields.hex, { role: 'hex' })]],
+          cells: [[quantity('fields.hex', steps.fields.hex)]],
         },
         direction('nearest_away'),
         direction('toward_zero', [' ', say('panel.working.directed.cut_note')]),

@@ -25,7 +25,6 @@ const bitRoles = new Set(['bits', 'period', 'field-S', 'field-Exp', 'field-T']);
 
 // The quantity's classes for what it is on paper (style.css).
 const roleClasses = {
-  hex: ['unbroken'],
   bits: ['bit-string'],
   guard: ['bit-string', 'guard-bit'],
   period: ['bit-string', 'period'],
@@ -223,7 +222,7 @@ export class WorkingSection {
     ));
     return element('div', { class: 'table-box' }, element(
       'table',
-      {},
+      { 'data-table': block.name },
       element('caption', {}, block.caption),
       element('thead', {}, head),
       element('tbody', {}, ...rows),
