@@ -1134,7 +1134,7 @@ async function unfoldsRun(page, json, run, where) {
 // The values whose working the section shows: 0.1 in binary32 (as on paper: guard 1, sticky 1,
 // rounded up to 0x3dcccccd; cut, 0x3dcccccc), ties kept and rounded up, a carry into a new
 // leading bit, an overflow, a subnormal, a long integer part whose 997 divisions come folded,
-// bits. `unfold`: the runs to load whole.
+// binary128, bits. `unfold`: the runs to load whole. No table may be wider than its box.
 const workings = [
   {
     format: 'binary32',
@@ -1154,8 +1154,23 @@ const workings = [
   { format: 'binary16', input: '65520', facts: { decision: 'overflow', 'fields.hex': '0x7c00' } },
   { format: 'binary32', input: '1e-45', facts: { subnormal: 'true' }, unfold: ['doubling'] },
   { format: 'binary64', input: '1e300', unfold: ['division'] },
+  // (A binary128 pattern's 34 hexadecimal characters in a narrow column.)
+  { format: 'binary128', input: '0.1' },
   { format: 'binary32', input: '0x3dcccccd', bits: true },
 ];
+
+// The tables that are wider than their boxes (which would scroll sideways, out of the keyboard's
+// reach), and the page's width if it is wider than the window.
+const overflowFaults = (page, where) =>
+  page.evaluate((at) => {
+    const faults = [...document.querySelectorAll('.working .table-box')]
+      .filter((box) => box.scrollWidth > box.clientWidth + 1)
+      .map((box) => `${at}the table "${box.querySelector('caption').textContent}" is ` +
+        `${box.scrollWidth}px wide in a box of ${box.clientWidth}px`);
+    const width = document.documentElement.scrollWidth;
+    if (width > window.innerWidth) faults.push(`${at}the page is ${width}px wide`);
+    return faults;
+  }, where);
 
 async function showsTheWorking(page) {
   const faults = [];
@@ -1175,6 +1190,7 @@ async function showsTheWorking(page) {
     }
     const toBits = await page.$$eval('.working .working-steps', (lists) => lists.length);
     if (toBits !== (working.bits ? 0 : 1)) faults.push(`${where}${toBits} lists of steps`);
+    faults.push(...(await overflowFaults(page, where)));
     faults.push(...languageFaults(await workingWords(page), romanianWords, where));
     for (const run of working.unfold ?? []) {
       faults.push(...(await unfoldsRun(page, json, run, `${where}${run}: `)));
@@ -1190,7 +1206,8 @@ async function showsTheWorking(page) {
       where)));
     const gap = await page.$$eval('.working tr.gap', (rows) => rows.map((row) => row.textContent));
     const folded = romanian.say('steps.steps_left_out', { count: 18 });
-    if (working.input === '0.1' && !gap.some((text) => text.includes(folded))) {
+    if (working.format === 'binary32' && working.input === '0.1' &&
+      !gap.some((text) => text.includes(folded))) {
       faults.push(`${where}the gap says ${gap}`);
     }
     faults.push(...languageFaults(await workingWords(page), englishWords, where));
@@ -1199,8 +1216,8 @@ async function showsTheWorking(page) {
   return faults;
 }
 
-// The working on a phone: a long integer part's numbers shown whole, and the page still no wider
-// than the screen (a run wider than its column scrolls sideways in its own box).
+// The working on a phone: a long integer part's divisions, their numbers folded and then shown
+// whole, and no table wider than its box, nor the page than the screen.
 async function workingOnAPhone(browser, address) {
   const faults = [];
   const context = await browser.newContext({ viewport: phoneViewport, isMobile: true,
@@ -1210,7 +1227,9 @@ async function workingOnAPhone(browser, address) {
   await waitingFor(page, 'line');
   await waitForRender(page, 0);
   await workingShown(page);
+  faults.push(...(await overflowFaults(page, 'folded numbers: ')));
   await page.click('[data-focus-key="working-whole-division"]');
+  faults.push(...(await overflowFaults(page, 'whole numbers: ')));
   const seen = await page.evaluate(() => ({
     pageWidth: document.documentElement.scrollWidth,
     width: window.innerWidth,
