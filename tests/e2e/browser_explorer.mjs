@@ -1194,6 +1194,17 @@ async function showsTheWorking(page) {
     faults.push(...languageFaults(await workingWords(page), romanianWords, where));
     for (const run of working.unfold ?? []) {
       faults.push(...(await unfoldsRun(page, json, run, `${where}${run}: `)));
+      // The panel drawn again for a wider column keeps the steps loaded.
+      const viewport = page.viewportSize();
+      await page.setViewportSize({ ...viewport, width: viewport.width + 40 });
+      await afterFrames(page);
+      const rows = await runShown(page, run);
+      const state = await page.getAttribute('.working', 'data-working-state');
+      if (rows.length !== json.steps[run].count || state !== 'shown') {
+        faults.push(`${where}${run}: drawn again, ${rows.length} steps shown (${state})`);
+      }
+      await page.setViewportSize(viewport);
+      await afterFrames(page);
     }
   }
   // The same values in Romanian: no English word, the quantities unchanged.

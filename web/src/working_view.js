@@ -10,7 +10,7 @@
 // carries data-working-state: closed, loading, shown or failed (the browser tests wait on it).
 
 import { element, whenIdle } from './dom.js';
-import { say } from './language.js';
+import { currentLanguage, say } from './language.js';
 import { workingBlocks } from './working.js';
 
 // Long numbers of the sentences: a string of bits folded past 160 characters (a binary128
@@ -48,6 +48,7 @@ export class WorkingSection {
     this.cache = null; // {id, json, loaded: {division: [...], doubling: [...]}}
     this.whole = new Set(); // the runs whose long numbers are shown whole
     this.current = null; // {id, json, format, input} of the section drawn last
+    this.built = null; // {key, body}: the working laid out last, and for what
     this.section = null;
     this.body = null;
     this.toggle = null;
@@ -90,10 +91,19 @@ export class WorkingSection {
     this.body.hidden = !this.open;
     if (!this.open) {
       this.body.replaceChildren();
+      this.built = null;
       this.section.dataset.workingState = 'closed';
       return;
     }
     if (this.cache && this.cache.id === this.current.id) {
+      // The panel drawn again (another density, a resize, a language): the working laid out for
+      // the same value and words is moved into the new section rather than made again.
+      if (this.built && this.built.key === this.builtKey()) {
+        this.body.replaceWith(this.built.body);
+        this.body = this.built.body;
+        this.section.dataset.workingState = 'shown';
+        return;
+      }
       this.build();
       return;
     }
@@ -141,6 +151,11 @@ export class WorkingSection {
       element('div', { class: 'working-reading' }, ...decoding.map((block) => this.block(block))),
     );
     this.section.dataset.workingState = 'shown';
+    this.built = { key: this.builtKey(), body: this.body };
+  }
+
+  builtKey() {
+    return `${currentLanguage()}\n${this.current.id}`;
   }
 
   // The encoding's steps as a numbered list, each step under its heading.
