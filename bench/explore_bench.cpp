@@ -2,8 +2,10 @@
 // exact value and those of its neighbours have over 11,000 significant digits each (16,496
 // characters written out), explored whole and written as JSON; half of it typed out exactly (a text
 // of 11,530 digits whose error and candidates are as long); a short binary128 value, and the
-// format's constants and exact limits (repr-explore --limits and the page's format table); and the
-// everyday case, a binary64 value typed as a short decimal or given by its bits.
+// format's constants and exact limits (repr-explore --limits and the page's format table); the
+// everyday case, a binary64 value typed as a short decimal or given by its bits; and explorations
+// with their working: half the smallest binary128 subnormal typed out, whose fraction is doubled
+// 16495 times, 10^-4950 in binary128, and 0.1 in binary64.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
+#include "explore/worked_conversion.h"
 
 namespace {
 
@@ -49,6 +52,19 @@ void explore_and_json(benchmark::State& state, std::string_view format, std::str
   state.counters["json_bytes"] = static_cast<double>(length);
 }
 
+// The exploration with its working (repr-explore --steps --json, the page's repr_working_json).
+void explore_work_and_json(benchmark::State& state, std::string_view format, std::string input) {
+  std::size_t length = 0;
+  for (auto _ : state) {
+    const repr::Exploration exploration = explored(state, format, input);
+    const std::string json = repr::exploration_json(
+        exploration, repr::work_conversion(format_named(format), exploration));
+    length = json.size();
+    benchmark::DoNotOptimize(json.data());
+  }
+  state.counters["json_bytes"] = static_cast<double>(length);
+}
+
 // Half the smallest binary128 subnormal, 2^-16495, written out exactly (11,530 significant
 // digits): the midpoint between zero and the smallest subnormal that the explorer shows for a
 // value typed below it.
@@ -76,6 +92,12 @@ void register_benchmarks() {
   RegisterBenchmark("explore_and_json/Binary128HalfSmallestSubnormalTyped", explore_and_json,
                     "binary128", half_smallest_subnormal_text())
       ->Unit(benchmark::kMillisecond);
+  RegisterBenchmark("explore_work_and_json/Binary128HalfSmallestSubnormalTyped",
+                    explore_work_and_json, "binary128", half_smallest_subnormal_text())
+      ->Unit(benchmark::kMillisecond);
+  RegisterBenchmark("explore_work_and_json/Binary128Tiny", explore_work_and_json, "binary128",
+                    "1e-4950")
+      ->Unit(benchmark::kMillisecond);
   RegisterBenchmark("explore_and_json/Binary128Typed", explore_and_json, "binary128", "1.1")
       ->Unit(benchmark::kMicrosecond);
   RegisterBenchmark("format_facts/Binary128", format_constants, "binary128")
@@ -83,6 +105,8 @@ void register_benchmarks() {
   RegisterBenchmark("explore/Binary64Typed", explore_only, "binary64", "0.1")
       ->Unit(benchmark::kMicrosecond);
   RegisterBenchmark("explore_and_json/Binary64Typed", explore_and_json, "binary64", "0.1")
+      ->Unit(benchmark::kMicrosecond);
+  RegisterBenchmark("explore_work_and_json/Binary64Typed", explore_work_and_json, "binary64", "0.1")
       ->Unit(benchmark::kMicrosecond);
   RegisterBenchmark("explore_and_json/Binary64Bits", explore_and_json, "binary64",
                     "0x3fb999999999999a")

@@ -141,7 +141,7 @@ class NumberWork {
         denominator_(BigUint::power_of_10(static_cast<std::uint32_t>(parts.fraction.size()))) {
     exponent_ =
         integer_.is_zero() ? fraction_exponent() : static_cast<int>(integer_.bit_length()) - 1;
-    describe_expansion();
+    find_expansion();
     doublings_ = doublings_needed();
   }
 
@@ -218,7 +218,7 @@ class NumberWork {
   }
 
   // n / 10^d reduced is n' / (2^a * 5^b): a and b.
-  void describe_expansion() {
+  void find_expansion() {
     if (numerator_.is_zero()) return;
     const auto d = static_cast<std::int64_t>(parts_.fraction.size());
     preperiod_length_ = std::max<std::int64_t>(0, d - twos_in(numerator_));
@@ -311,8 +311,9 @@ Uint128 storage_of(bool negative, Uint128 significand, int lsb, const BinaryForm
   if (!is_zero(significand) && lsb + bit_width(significand) - 1 > f.max_exponent) {
     magnitude = to_infinity ? infinity : subtract(infinity, Uint128{0, 1});
   } else if (!is_zero(significand)) {
-    // A normal value's exponent field is E + bias = lsb - subnormal_exponent + 1, and its
-    // significand's implicit bit adds one more to the field: a subnormal's lsb gives field 0.
+    // The exponent field is E + bias = lsb - subnormal_exponent + 1 for a normal value and 0 for a
+    // subnormal, whose lsb is subnormal_exponent: (lsb - subnormal_exponent) * 2^(p-1) plus the
+    // significand gives both, a normal significand's implicit bit adding the 1.
     const auto steps = static_cast<std::uint64_t>(lsb - f.subnormal_exponent());
     magnitude = add(shift_left(Uint128{0, steps}, p - 1), significand);
   }

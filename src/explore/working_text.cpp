@@ -219,15 +219,17 @@ NumberBits number_bits(const EncodingWork& work) {
   return {work.fraction_bits, -1};
 }
 
-// "1.f" from the bits after the one at `from`: the bits written up to the last one that is not 0,
-// and "…" when bits that are not all 0 follow the ones computed.
+// The bits computed, without their trailing zeros when nothing follows them, else with "…" after
+// them.
+std::string bits_as_computed(std::string_view bits, bool more) {
+  if (more) return std::string(bits) + ellipsis_if(more);
+  return std::string(bits.substr(0, bits.find_last_not_of('0') + 1));
+}
+
+// "1.f" from the bits after the one at `from` ("1.0" for none).
 std::string point_after_first(std::string_view bits, std::size_t from, bool more) {
-  std::string_view rest = bits.substr(from + 1);
-  rest = rest.substr(0, rest.find_last_not_of('0') + 1);
-  std::string text(1, bits[from]);
-  text += ".";
-  text += rest.empty() ? "0" : std::string(rest);
-  return text + ellipsis_if(more);
+  const std::string rest = bits_as_computed(bits.substr(from + 1), more);
+  return std::string(1, bits[from]) + "." + (rest.empty() ? "0" : rest);
 }
 
 std::string point_move(const Writer& w, int exponent) {
@@ -252,13 +254,11 @@ void write_normalisation(Writer& w, const EncodingWork& work, const BinaryFormat
                           {"point", point_move(w, work.exponent)}}));
   if (!work.subnormal) return;
   // Below the normal range: the bits from 2^(Emin - 1) on, after "0.".
-  const auto from = static_cast<std::size_t>(-f.min_exponent);
-  std::string_view below = std::string_view(work.fraction_bits).substr(from - 1);
-  below = below.substr(0, below.find_last_not_of('0') + 1);
+  const std::string_view below =
+      std::string_view(work.fraction_bits).substr(static_cast<std::size_t>(-f.min_exponent));
   w.more(w.say("subnormal", {exponent,
                              emin,
-                             {"subnormal", "0." + std::string(below.substr(1)) +
-                                               ellipsis_if(work.fraction_left)},
+                             {"subnormal", "0." + bits_as_computed(below, work.fraction_left)},
                              {"shift", number(work.subnormal_shift)}}));
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/tool_child.h"
@@ -22,14 +23,24 @@ namespace {
 
 constexpr auto deadline = std::chrono::seconds(30);
 
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// The variables that choose the language when --lang does not, all left out: the runs below are
+// in English unless they say otherwise, whatever the test's own environment.
+Environment without_language() {
+  return {{"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", std::nullopt}};
+}
+
 Ending run_explore(std::vector<std::string> arguments, int output = piped_stream,
-                   std::optional<rlim_t> address_space_limit = std::nullopt) {
+                   std::optional<rlim_t> address_space_limit = std::nullopt,
+                   Environment environment = without_language()) {
   ScratchDirectory directory;
   ChildSetup setup(directory.path(), REPR_EXPLORE_PATH);
   setup.arguments = std::move(arguments);
   setup.input = closed_stream;
   setup.output = output;
   setup.address_space_limit = address_space_limit;
+  setup.environment = std::move(environment);
   ToolChild child(setup);
   std::optional<Ending> ending = child.finish(deadline);
   if (!ending) throw std::runtime_error("repr-explore did not end in time");
@@ -59,15 +70,29 @@ TEST_P(ExploreGolden, WritesTheCheckedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ExploreGolden,
-    ::testing::Values(GoldenRun{{"0.1"}, "decimal_0.1.out"},
-                      GoldenRun{{"--format", "binary16", "2049", "65520", "-1e-30", "0x7c01"},
-                                "binary16_rounding.out"},
-                      GoldenRun{{"--format=binary32", "--json", "16777217", "0x80000000", "+nan"},
-                                "binary32.jsonl"},
-                      GoldenRun{{"--limits", "--format", "bfloat16"}, "bfloat16_limits.out"},
-                      GoldenRun{{"--format", "binary128", "1.5", "-inf"}, "binary128.out"},
-                      GoldenRun{{"--lang", "ro", "--format", "binary16", "2049", "-1e-30"},
-                                "ro_binary16.out"}),
+    ::testing::Values(
+        GoldenRun{{"0.1"}, "decimal_0.1.out"},
+        GoldenRun{{"--format", "binary16", "2049", "65520", "-1e-30", "0x7c01"},
+                  "binary16_rounding.out"},
+        GoldenRun{{"--format=binary32", "--json", "16777217", "0x80000000", "+nan"},
+                  "binary32.jsonl"},
+        GoldenRun{{"--limits", "--format", "bfloat16"}, "bfloat16_limits.out"},
+        GoldenRun{{"--format", "binary128", "1.5", "-inf"}, "binary128.out"},
+        GoldenRun{{"--lang", "ro", "--format", "binary16", "2049", "-1e-30"}, "ro_binary16.out"},
+        // The worked examples of a course, checked line by line (see
+        // steps_binary32.out's commit): the same numbers in both languages.
+        GoldenRun{{"--format", "binary32", "--steps", "0.1", "0.3", "-12.375", "83.135",
+                   "-128.4875", "0.15625", "1e-40"},
+                  "steps_binary32.out"},
+        GoldenRun{{"--lang", "ro", "--format", "binary32", "--steps", "0.1", "0.3", "-12.375",
+                   "83.135", "-128.4875", "0.15625", "1e-40"},
+                  "ro_steps_binary32.out"},
+        GoldenRun{{"--format", "binary16", "--steps", "65520", "0x7e00"}, "steps_binary16.out"},
+        GoldenRun{{"--lang", "ro", "--format", "binary16", "--steps", "65520", "0x7e00"},
+                  "ro_steps_binary16.out"},
+        GoldenRun{{"--format", "binary16", "--steps", "--json", "2047.5", "-0"},
+                  "steps_json_binary16.jsonl"},
+        GoldenRun{{"--format", "binary16", "--all-steps", "0.1"}, "all_steps_binary16.out"}),
     [](const auto& run) { return run.param.file.substr(0, run.param.file.find('.')); });
 
 // The blocks of the values that can be read, as they are written alone.
@@ -173,6 +198,75 @@ TEST(ExploreCommand, OptionsAndValues) {
   // The last --format holds.
   EXPECT_EQ(run_explore({"--format", "binary16", "--format", "bfloat16", "1"}).out.substr(0, 15),
             "1 in bfloat16\n ");
+}
+
+// Without --lang, the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty chooses the
+// language: Romanian when it starts with "ro".
+TEST(ExploreCommand, TheEnvironmentChoosesTheLanguageWithoutLang) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
+  struct Case {
+    Environment environment;
+    std::vector<std::string> arguments;
+    std::string_view title;
+  };
+  const std::optional<std::string> unset;
+  const Case cases[] = {
+      {{{"LC_ALL", unset}, {"LC_MESSAGES", unset}, {"LANG", "ro_RO.UTF-8"}}, {}, "1 în binary64"},
+      {{{"LC_ALL", "en_GB.UTF-8"}, {"LC_MESSAGES", "ro_RO"}, {"LANG", "ro_RO"}},
+       {},
+       "1 in binary64"},
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", "ro"}, {"LANG", "en_US"}}, {}, "1 în binary64"},
+      {{{"LC_ALL", unset}, {"LC_MESSAGES", ""}, {"LANG", "C"}}, {}, "1 in binary64"},
+      {{{"LC_ALL", "ro_MD"}, {"LC_MESSAGES", unset}, {"LANG", unset}},
+       {"--lang", "en"},
+       "1 in binary64"},
+      {{{"LC_ALL", "fr_FR"}, {"LC_MESSAGES", unset}, {"LANG", unset}}, {}, "1 in binary64"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("1");
+    const Ending ending = run_explore(arguments, piped_stream, std::nullopt, c.environment);
+    EXPECT_EQ(ending.status(), 0) << ending.describe();
+    EXPECT_EQ(ending.out.substr(0, ending.out.find('\n')), c.title);
+  }
+  // The messages of a wrong command line too.
+  const Ending wrong =
+      run_explore({"--bogus"}, piped_stream, std::nullopt, {{"LC_ALL", "ro_RO.UTF-8"}});
+  EXPECT_TRUE(wrong.err.starts_with("repr-explore: opțiunea „--bogus” nu este cunoscută\n"))
+      << wrong.err;
+}
+
+std::size_t count_of(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(ExploreCommand, StepsFollowTheValuesBlockFoldedUnlessAllAreAskedFor) {
+  if (under_launcher()) GTEST_SKIP() << posix_child_only;
+  const Ending plain = run_explore({"--format", "binary16", "1.5"});
+  const Ending steps = run_explore({"--format", "binary16", "--steps", "1.5"});
+  EXPECT_EQ(steps.status(), 0);
+  ASSERT_EQ(steps.out.substr(0, plain.out.size()), plain.out);
+  EXPECT_TRUE(steps.out.substr(plain.out.size()).starts_with("\nworking: 1.5 in binary16\n  1. "));
+  // 10^300 takes 997 divisions by 2: folded, or all of them; 10^700 takes 2326, more than
+  // --all-steps writes out.
+  const Ending folded = run_explore({"--steps", "1e300"});
+  EXPECT_EQ(count_of(folded.out, " / 2 = "), 10u);
+  EXPECT_EQ(count_of(folded.out, "… 987 steps left out …"), 1u);
+  const Ending whole = run_explore({"--all-steps", "1e300"});
+  EXPECT_EQ(count_of(whole.out, " / 2 = "), 997u);
+  EXPECT_EQ(count_of(whole.out, "left out"), 0u);
+  const Ending beyond = run_explore({"--format", "binary128", "--all-steps", "1e700"});
+  EXPECT_EQ(count_of(beyond.out, " / 2 = "), 10u);
+  EXPECT_EQ(count_of(beyond.out, "… 2316 steps left out …"), 1u);
+  EXPECT_EQ(
+      count_of(beyond.out, "(a run of more than 2000 steps is shown folded even with --all-steps)"),
+      1u);
+  // --steps with --limits is a usage error.
+  const Ending limits = run_explore({"--steps", "--limits"});
+  EXPECT_EQ(limits.status(), 2);
+  EXPECT_TRUE(limits.err.starts_with("repr-explore: --limits takes no --steps")) << limits.err;
 }
 
 TEST(ExploreCommand, AFailedWriteIsNoSuccess) {

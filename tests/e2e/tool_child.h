@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -67,6 +68,8 @@ struct ChildSetup {
   std::optional<rlim_t> file_size_limit;
   // The most address space the child may map (as prlimit --as sets it), its program included.
   std::optional<rlim_t> address_space_limit;
+  // Changes to the test's environment for the child: a variable set to a value, or left out.
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
 // How the child ended.
@@ -117,9 +120,16 @@ class ToolChild {
     std::vector<char*> arguments;
     for (std::string& word : command) arguments.push_back(word.data());
     arguments.push_back(nullptr);
+    std::vector<std::string> variables = environment_of(setup);
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) become_tool(setup, input, output, error_pipe[1], directory, arguments.data());
+    if (pid_ == 0) {
+      become_tool(setup, input, output, error_pipe[1], directory, arguments.data(),
+                  environment.data());
+    }
     for (int fd : {input_pipe[0], output_pipe[1], error_pipe[1]}) {
       if (fd >= 0) close(fd);
     }
@@ -276,9 +286,26 @@ class ToolChild {
     return true;
   }
 
+  // The test's environment with the setup's changes, as NAME=VALUE strings.
+  static std::vector<std::string> environment_of(const ChildSetup& setup) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string_view text = *variable;
+      const std::string_view name = text.substr(0, text.find('='));
+      const bool changed = std::any_of(setup.environment.begin(), setup.environment.end(),
+                                       [&](const auto& change) { return change.first == name; });
+      if (!changed) variables.emplace_back(text);
+    }
+    for (const auto& [name, value] : setup.environment) {
+      if (value) variables.push_back(name + "=" + *value);
+    }
+    return variables;
+  }
+
   // In the forked child: a shell's foreground command in a new session, then the tool.
   [[noreturn]] static void become_tool(const ChildSetup& setup, int input, int output, int error,
-                                       const std::string& directory, char* const* arguments) {
+                                       const std::string& directory, char* const* arguments,
+                                       char* const* environment) {
     if (setsid() < 0) _exit(126);
     if (setup.terminal >= 0 && ioctl(setup.terminal, TIOCSCTTY, 0) != 0) _exit(126);
     // Dispositions and the signal mask survive exec: give the tool the defaults a shell gives.
@@ -315,7 +342,7 @@ class ToolChild {
       [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
       _exit(user_refused_status);
     }
-    execvp(arguments[0], arguments);
+    execvpe(arguments[0], arguments, environment);
     _exit(127);
   }
 

@@ -12,6 +12,7 @@
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
 #include "explore/explore_text.h"
+#include "explore/working_text.h"
 
 namespace repr {
 namespace {
@@ -176,7 +177,8 @@ TEST(Catalogue, SaysWhatItHolds) {
   EXPECT_TRUE(pieces[1].placeholder);
 }
 
-// The keys of the sections the explorer's enumerations word, and nothing else.
+// The keys of the sections the explorer's enumerations word, and nothing else (the rounding
+// decisions of the working too).
 TEST(Catalogue, TheExplorersKeysAreItsSections) {
   std::map<std::string, std::set<std::string>> expected;
   for (int i = 0; i <= static_cast<int>(ValueClass::signaling_nan); ++i) {
@@ -192,12 +194,21 @@ TEST(Catalogue, TheExplorersKeysAreItsSections) {
     expected["refusal"].insert(std::string(key_name(static_cast<RefusalKey>(i))));
   }
   expected["refusal"].insert("text_cut");
+  std::set<std::string> decisions;
+  for (int i = 0; i <= static_cast<int>(RoundingDecision::underflow); ++i) {
+    decisions.insert(std::string(key_name(static_cast<RoundingDecision>(i))));
+  }
   for (const Language& language : languages()) {
     for (const auto& [section, keys] : expected) {
       std::set<std::string> present;
       for (const auto& [key, message] : language.words[section].items()) present.insert(key);
       EXPECT_EQ(present, keys) << language.code << " " << section;
     }
+    std::set<std::string> worded;
+    for (const auto& [key, message] : language.words["steps"]["decision"].items()) {
+      worded.insert(key);
+    }
+    EXPECT_EQ(worded, decisions) << language.code << " steps.decision";
   }
 }
 
@@ -254,6 +265,42 @@ TEST(Catalogue, WordsEverythingTheExplorerSays) {
       if (key.starts_with("reason.") ||
           (key.starts_with("refusal.") && key != "refusal.text_cut")) {
         EXPECT_TRUE(said_keys.contains(key)) << key << " was not said by any input here";
+      }
+    }
+  }
+}
+
+// The working of values that take every branch of its text, worded in each language, folded and
+// whole: a message that names a parameter the text does not give would throw.
+TEST(Catalogue, WordsEveryWorking) {
+  const std::pair<std::string_view, std::string_view> inputs[] = {
+      {"binary32", "-12.375"},     // exact, both runs whole, an expansion that ends
+      {"binary32", "0.1"},         // up, a doubling run folded, a period written out
+      {"binary32", "1e-40"},       // a subnormal, a period too long to write out
+      {"binary32", "1e-50"},       // the leading 1 below the guard bit: an underflow
+      {"binary16", "2049"},        // a tie, down
+      {"binary16", "2047.5"},      // a tie, up, and a carry
+      {"binary16", "0.00006101"},  // a subnormal carried into the smallest normal
+      {"binary16", "65520"},       // an overflow after the carry
+      {"binary16", "33554432.5"},  // the fraction not needed
+      {"binary16", "1"},           // the point stays
+      {"binary64", "1e-30"},       // a period longer than a count holds
+      {"binary128", "1e700"},      // a run too long to show whole
+      {"binary64", "-0"},         {"binary64", "-inf"},   {"binary64", "nan"},
+      {"binary16", "0x7d00"},  // the bits of each class
+      {"binary16", "0x0001"},     {"binary16", "0x0000"}, {"binary16", "0xfc00"},
+  };
+  for (const Language& language : languages()) {
+    const Catalogue words = *Catalogue::of(language.code);
+    for (const auto& [format_name, input] : inputs) {
+      const ExploreFormat format = *find_explore_format(format_name);
+      const Exploration e = std::get<Exploration>(explore(format, input));
+      const Working working = work_conversion(format, e);
+      for (const WorkingDetail detail : {WorkingDetail::folded, WorkingDetail::all_steps}) {
+        std::string text;
+        EXPECT_NO_THROW(text = working_text(format, e, working, words, detail))
+            << language.code << " " << input;
+        EXPECT_FALSE(text.empty());
       }
     }
   }

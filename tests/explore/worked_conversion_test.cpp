@@ -284,6 +284,19 @@ TEST(WorkedConversion, NormalisesAboveAndBelowTheNormalRange) {
   }
 }
 
+// binary128 (p = 113, Emin = -16382): 10^-4950 = 2^-16443.54..., so E = -16444, 62 places below
+// Emin; as 0.f * 2^-16382 its kept bits are 62 zeros and then its leading 1.
+TEST(WorkedConversion, WorksABinary128Subnormal) {
+  const EncodingWork work = encoding_of("binary128", "1e-4950");
+  EXPECT_EQ(work.exponent, -16444);
+  EXPECT_TRUE(work.subnormal);
+  EXPECT_EQ(work.subnormal_shift, 62);
+  ASSERT_EQ(work.kept.size(), 113u);
+  EXPECT_EQ(work.kept.substr(0, 63), std::string(62, '0').append("1"));
+  EXPECT_EQ(work.biased_exponent, 0u);
+  EXPECT_EQ(work.significand_field.substr(0, 62), std::string(61, '0').append("1"));
+}
+
 TEST(WorkedConversion, WorksTheShortRunsOutInFull) {
   const EncodingWork work = encoding_of("binary32", "-12.375");
   EXPECT_TRUE(work.negative);
@@ -332,6 +345,8 @@ TEST(WorkedConversion, DoublesTheFractionUntilTheGuardBitOrItsEnd) {
       {"binary64", "1e-300", 1050, true},
       // 1e-40 is subnormal in binary32: down to 2^-150, the guard bit below 2^-149.
       {"binary32", "1e-40", 150, true},
+      // and 1e-4950 in binary128: down to 2^-16495.
+      {"binary128", "1e-4950", 16495, true},
       // 2^-25 ends at its one bit, which is the guard bit of binary16.
       {"binary16", "0.0000000298023223876953125", 25, false},
       // 2^25 + 0.5 in binary16: the integer part has more than the 12 bits needed.
@@ -659,7 +674,7 @@ TEST(WorkedConversion, WritesTheStepsKeysInTheirOrder) {
   EXPECT_EQ(keys_of(steps["directed"]),
             (Keys{"toward_zero", "toward_positive", "toward_negative", "nearest_away"}));
   EXPECT_EQ(steps["decision"], "exact");
-  EXPECT_EQ(steps["decoding"]["powers"], nlohmann::json::parse("[3, 2, -2, -3]"));
+  EXPECT_EQ(steps["decoding"]["powers"].dump(), "[3,2,-2,-3]");
   // Without the working, the object is as it always was.
   EXPECT_EQ(exploration_json(e).find("\"steps\""), std::string::npos);
   const auto range = nlohmann::ordered_json::parse(
