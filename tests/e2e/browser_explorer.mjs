@@ -1366,7 +1366,8 @@ async function addressOfWhatIsShown(context, address) {
   return faults;
 }
 
-// The one-file page opened from disk: the panel works under its own policy.
+// The one-file page opened from disk: the panel works under its own policy, its Working section
+// too.
 async function oneFilePage(context) {
   const page = await context.newPage();
   const file = path.join(options.site, 'repr.html');
@@ -1376,6 +1377,8 @@ async function oneFilePage(context) {
   const faults = await compareWithReference(page, reference('binary128', smallestBinary128));
   await enter(page, 'binary32', '0.1');
   faults.push(...(await compareWithReference(page, reference('binary32', '0.1'))));
+  await workingShown(page);
+  faults.push(...(await workingFaults(page, stepsReference('binary32', '0.1'), 'working: ')));
   await page.close();
   return faults;
 }

@@ -126,8 +126,7 @@ export class WorkingSection {
     const json = this.load(format.name, input);
     if (json === null) return;
     this.cache = { id, json, loaded: { division: [], doubling: [] } };
-    // (The section drawn meanwhile for another value waits for its own.)
-    if (this.current.id === id) this.build();
+    this.build();
   }
 
   build() {
