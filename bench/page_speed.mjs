@@ -10,6 +10,9 @@
 //     entry scrolled into view: from the entry's submission (Explore pressed) to the panel drawn
 //     and laid out (after the next frame), and the module's share of it (the panel's
 //     data-module-ms: the explorer's calls, their inputs and answers copied);
+//   - the same explorations with the Working section open: from the submission to the panel
+//     drawn, and to the working shown and laid out (it is asked for once the page is idle), and
+//     the module's time for the working (the panel's data-working-ms);
 // and what a browser loads, gzipped (as .ci/web counts it), and the one-file page gzipped.
 //
 //   node bench/page_speed.mjs [--site build-web/site] [--runs 7] [--throttle 4]
@@ -124,6 +127,42 @@ function timeExploration([format, input]) {
   });
 }
 
+// With the Working section open: milliseconds from the entry's submission to the panel drawn,
+// and to the working shown and laid out, and the module's time for the working: {total, working,
+// module}. Runs in the page.
+function timeWithWorking([format, input]) {
+  const select = document.getElementById('explore-format');
+  select.value = format;
+  document.getElementById('explore-input').value = input;
+  const panel = document.getElementById('explorer');
+  const before = Number(panel.dataset.renders);
+  const started = performance.now();
+  document.querySelector('.explore-entry').requestSubmit();
+  const afterFrame = (then) => requestAnimationFrame(() => setTimeout(then, 0));
+  return new Promise((resolve, reject) => {
+    afterFrame(() => {
+      const total = performance.now() - started;
+      if (Number(panel.dataset.renders) !== before + 1) {
+        reject(new Error(`${format} ${input.slice(0, 20)}: ${panel.textContent.slice(0, 200)}`));
+        return;
+      }
+      // (The working comes when the page is idle: a look at each frame finds it.)
+      const look = () => {
+        if (document.querySelector('.working').dataset.workingState !== 'shown') {
+          requestAnimationFrame(look);
+          return;
+        }
+        afterFrame(() => resolve({
+          total,
+          working: performance.now() - started,
+          module: Number(panel.dataset.workingMs),
+        }));
+      };
+      look();
+    });
+  });
+}
+
 async function openPhonePage(browser, url, profile) {
   const context = await browser.newContext(phone);
   await context.addInitScript(watchStartUp);
@@ -160,10 +199,19 @@ async function measureRun(browser, siteUrl, oneFileUrl, profile) {
   for (const exploration of explorations) {
     explored.push(await site.page.evaluate(timeExploration, exploration));
   }
+  // The Working section opened, and the explorations again.
+  await site.page.click('.working button[aria-controls="working-body"]');
+  await site.page.waitForFunction(() =>
+    document.querySelector('.working').dataset.workingState === 'shown');
+  await site.page.evaluate(() => document.getElementById('explore-input').scrollIntoView());
+  const worked = [];
+  for (const exploration of explorations) {
+    worked.push(await site.page.evaluate(timeWithWorking, exploration));
+  }
   await site.context.close();
   const oneFile = await openPhonePage(browser, oneFileUrl, null);
   await oneFile.context.close();
-  return { site: site.times, oneFile: oneFile.times, explored };
+  return { site: site.times, oneFile: oneFile.times, explored, worked };
 }
 
 // What a browser loads over HTTP (every file but the one-file page and the licence) and the
@@ -230,6 +278,18 @@ async function main() {
     const explored = results.map((r) => r.explored[i]);
     const module = median(explored.map((time) => time.module)).toFixed(1);
     lines.push(`${row(label(exploration), explored.map((time) => time.total))} ${module} |`);
+  });
+  lines.push('', '| With the Working section open (site) | Drawn, median | Maximum | ' +
+    'The working shown, median | Maximum | The module\'s time for it, median |',
+  '|---|--:|--:|--:|--:|--:|');
+  explorations.forEach((exploration, i) => {
+    const worked = results.map((r) => r.worked[i]);
+    const drawn = worked.map((time) => time.total);
+    const shown = worked.map((time) => time.working);
+    const module = median(worked.map((time) => time.module)).toFixed(1);
+    lines.push(`| ${label(exploration)} | ${median(drawn).toFixed(0)} | ` +
+      `${Math.max(...drawn).toFixed(0)} | ${median(shown).toFixed(0)} | ` +
+      `${Math.max(...shown).toFixed(0)} | ${module} |`);
   });
   lines.push('', `What a browser loads, gzipped: ${sizes.loaded} bytes; ` +
     `the one-file page gzipped: ${sizes.oneFile} bytes.`);

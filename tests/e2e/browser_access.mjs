@@ -22,8 +22,9 @@
 // - The dialogue's lines in the accessibility tree (the transcript and the terminal's rows), read
 //   through playwright's ARIA snapshots; a whole session, its download and a new one with the
 //   keyboard alone, the focus visible.
-// - axe-core finds no violation of the WCAG 2.1 A and AA rules before, during and after a
-//   session, on a wide screen and a tablet (English), a laptop and a phone (Romanian).
+// - axe-core finds no violation of the WCAG 2.1 A and AA rules before, during (the panel's
+//   Working section closed and open) and after a session, on a wide screen and a tablet
+//   (English), a laptop and a phone (Romanian).
 // - The page's texts follow the browser's language and the switch, which is remembered; the
 //   dialogue and the report stay the tool's; the Romanian page has no English word outside the
 //   dialogue.
@@ -35,6 +36,7 @@ import { fileURLToPath } from 'node:url';
 
 import {
   afterFrames,
+  englishWords,
   enter,
   exitStatus,
   launchChromium,
@@ -699,7 +701,8 @@ async function keyboardAlone() {
 }
 
 // axe-core over the whole page, WCAG 2.1 A and AA rules: before a session (the first prompt),
-// during it (a value shown, the panel following it) and after it (the report offered).
+// during it (a value shown, the panel following it; then its Working section opened) and after
+// it (the report offered).
 const axeRuns = [
   { screen: 'wide', locale: 'en-US' },
   { screen: 'laptop1280', locale: 'ro-RO' },
@@ -730,6 +733,14 @@ async function accessibleInEveryState() {
         for (const answer of ['16', '', '0.1']) await typeAnswer(answer);
         await waitingFor(page, 'line');
         await waitForRender(page, 1);
+      }],
+      // The panel's Working section opened: its steps, tables and folded runs.
+      ['with the working', async () => {
+        await page.click('.working button[aria-controls="working-body"]');
+        await page.waitForFunction(() =>
+          document.querySelector('.working').dataset.workingState === 'shown');
+        // (The session's next answer is typed in the terminal again.)
+        if (!screens[screen].touch) await page.click('#terminal');
       }],
       ['after', async () => {
         await typeAnswer('n');
@@ -835,14 +846,6 @@ const romanianEntries = [
   ['binary32', '0x123456789'],
   ['binary64', '1e'],
 ];
-const englishWords = new RegExp(`(?<!\\p{L})(${[
-  'the', 'and', 'of', 'is', 'value', 'values', 'bits', 'rounds?', 'rounding', 'neighbou?rs?',
-  'typed', 'exactly', 'quiet', 'signal+ing', 'infinity', 'below', 'above', 'chosen', 'lower',
-  'upper', 'yes', 'no', 'nothing', 'stored', 'midpoint', 'sign', 'field', 'significand',
-  'trailing', 'biased', 'shortest', 'next', 'error', 'limits?', 'largest', 'smallest',
-  'payload', 'copy', 'show', 'fold', 'digits?', 'characters?', 'position', 'not', 'it', 'from',
-  'overflow', 'underflow', 'kind',
-].join('|')})(?!\\p{L})`, 'iu');
 
 async function romanianPage() {
   const faults = [];
@@ -871,7 +874,7 @@ async function romanianPage() {
       }
     }
     // (A dense first part's says "Arată toate", named with the whole words.)
-    const fold = await page.$$eval('[aria-expanded]', (buttons) =>
+    const fold = await page.$$eval('[aria-expanded][data-focus-key^="fold-"]', (buttons) =>
       buttons.map((b) => [b.textContent, b.getAttribute('aria-label') ?? b.textContent]));
     for (const [text, name] of fold) {
       if (!/^(Arată toate cele \d+( de)? cifre|Restrânge cifrele)$/.test(name) ||

@@ -10,7 +10,9 @@
 // following a typed session, a shown value whose text does not give its bits, a value the dialogue
 // refuses, bits toggled by mouse and keyboard, the neighbour buttons, another format chosen (the
 // value kept), addresses that name a value, the number line, long values folded and copied, the
-// format's exact limits on request, and the one-file page. Hostile addresses and entries must get a
+// format's exact limits on request, the worked conversion (its quantities, data-working, against
+// repr-explore --steps --json, its folded runs loaded page by page, its words in both languages,
+// its layout on a phone), and the one-file page. Hostile addresses and entries must get a
 // message and nothing else, user text in a message cannot reorder it, and no page may break its
 // Content-Security-Policy.
 // Needs web/node_modules (playwright-core) and Chromium at /usr/bin/chromium.
@@ -22,12 +24,15 @@ import { fileURLToPath } from 'node:url';
 import { writeAddress } from '../../web/src/address.js';
 import { catalogue } from '../../web/src/catalogue.js';
 import {
+  afterFrames,
+  englishWords,
   enter,
   launchChromium,
   panelRenders as renders,
   parseArguments,
   phoneViewport,
   readsAs,
+  romanianWords,
   sessionEnded,
   serve,
   shownText,
@@ -46,6 +51,7 @@ const kindFormats = { 4: 'binary32', 8: 'binary64', 16: 'binary128' };
 // The page's words in English, the language of the browser these checks run.
 const wordsDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../src/explore/words');
 const english = catalogue(JSON.parse(fs.readFileSync(path.join(wordsDir, 'en.json'), 'utf8')));
+const romanian = catalogue(JSON.parse(fs.readFileSync(path.join(wordsDir, 'ro.json'), 'utf8')));
 const smallestBinary128 = `0x${'0'.repeat(31)}1`;
 
 // repr-explore --json for one input: the reference of every comparison.
@@ -917,6 +923,342 @@ async function foldsAndCopiesLongValues(page) {
   return faults;
 }
 
+// --- The worked conversion ---
+
+// repr-explore --steps --json for one input: the reference of the Working section.
+function stepsReference(format, input) {
+  const run = spawnSync(options.explore, ['--steps', '--json', '--format', format, '--', input]);
+  if (run.status !== 0) {
+    throw new Error(`repr-explore --steps ${format} ${input}: status ${run.status}: ${run.stderr}`);
+  }
+  return JSON.parse(run.stdout.toString('utf8'));
+}
+
+// The working's leaves: dotted key -> value as text (null where there is none); the steps of a
+// folded run under their index in the run, and its count.
+function stepLeaves(steps, prefix = '', into = new Map()) {
+  for (const [key, value] of Object.entries(steps)) {
+    const dotted = prefix + key;
+    if (value !== null && typeof value === 'object' && Array.isArray(value.first)) {
+      value.first.forEach((step, index) => stepLeaves(step, `${dotted}.${index}.`, into));
+      const lastStart = value.count - value.last.length;
+      value.last.forEach((step, index) =>
+        stepLeaves(step, `${dotted}.${lastStart + index}.`, into));
+      into.set(`${dotted}.count`, String(value.count));
+    } else if (value !== null && typeof value === 'object') {
+      stepLeaves(value, `${dotted}.`, into);
+    } else {
+      into.set(dotted, value === null ? null : String(value));
+    }
+  }
+  return into;
+}
+
+// The leaves that the section says without showing them as values: a flag that is false, an
+// empty string of bits, a number's quiet bit, a zero's exponent, the bits lost by a value that is
+// not subnormal, the period of a fraction of 0.
+function unshownLeaves(steps) {
+  const decoded = steps.decoding;
+  return new Set([
+    ...(decoded.class.endsWith('nan') ? [] : ['decoding.quiet']),
+    ...(decoded.class === 'zero' ? ['decoding.exponent'] : []),
+    ...(steps.subnormal ? [] : ['subnormal_shift']),
+    ...(steps.fraction === '0' ? ['fraction_preperiod_length', 'fraction_period_length'] : []),
+  ]);
+}
+
+// What the Working section shows: [key, whole value] for every element with data-working.
+const shownWorking = (page) =>
+  page.$$eval('.working [data-working]', (elements) =>
+    elements.map((e) => [e.dataset.working, e.dataset.value ?? e.textContent]));
+
+// Opens the Working section (it stays open for the next values) and waits for the working of the
+// value shown.
+async function workingShown(page) {
+  if ((await page.getAttribute('.working', 'data-working-state')) === 'closed') {
+    await page.click('.working button[aria-controls="working-body"]');
+  }
+  await page.waitForFunction(() =>
+    document.querySelector('.working').dataset.workingState === 'shown');
+}
+
+// The steps of a folded run loaded after its first ones, which the reference has not: each
+// step checked against the one before it (runStepFaults).
+function loadedStep(json, key) {
+  const [run, index] = key.split('.');
+  const folded = json.steps[run];
+  if (!folded || !Array.isArray(folded.first) || !/^\d+$/.test(index)) return false;
+  return Number(index) >= folded.first.length && Number(index) < folded.count - folded.last.length;
+}
+
+// The differences between the section's quantities and the reference's: each one shown is the
+// reference's under its key ("exploration.NAME": the exploration's own), and every value of the
+// working is shown.
+async function workingFaults(page, json, where) {
+  const faults = [];
+  const expected = stepLeaves(json.steps);
+  const unshown = unshownLeaves(json.steps);
+  const shown = new Set();
+  for (const [key, value] of await shownWorking(page)) {
+    if (loadedStep(json, key)) continue;
+    const wanted = key.startsWith('exploration.')
+      ? json[key.slice('exploration.'.length)]
+      : expected.get(key);
+    if (wanted === undefined || wanted === null) {
+      faults.push(`${where}${key} is shown as ${value.slice(0, 40)}, and has no value`);
+    } else if (value !== String(wanted)) {
+      faults.push(`${where}${key}: shown ${value.slice(0, 60)}, expected ${String(wanted)
+        .slice(0, 60)}`);
+    }
+    shown.add(key);
+  }
+  for (const [key, value] of expected) {
+    const said = value === null || value === 'false' || value === '' || unshown.has(key);
+    if (!said && !shown.has(key)) faults.push(`${where}${key} (${value.slice(0, 40)}) not shown`);
+  }
+  return faults;
+}
+
+// The texts of the section as a reader sees them, its quantities in the tool's syntax left out
+// (those told in words are kept), for the check of its language.
+const workingWords = (page) =>
+  page.$eval('.working', (section) => {
+    const copy = section.cloneNode(true);
+    for (const quantity of copy.querySelectorAll('.quantity:not(.worded)')) quantity.remove();
+    const named = [...section.querySelectorAll('[aria-label]')]
+      .map((e) => e.getAttribute('aria-label'));
+    return [copy.textContent, ...named];
+  });
+
+function languageFaults(texts, words, where) {
+  const faults = [];
+  for (const text of texts) {
+    const found = text.match(words);
+    if (found) {
+      const around = text.slice(Math.max(0, found.index - 50), found.index + 50);
+      faults.push(`${where}"${found[0]}" in "…${around}…"`);
+    }
+    // (A message not found, or a parameter not filled, would show as its key or its braces.)
+    if (/panel\.working|steps\.|[{}]/.test(text)) faults.push(`${where}a key or a brace in it`);
+  }
+  return faults;
+}
+
+// The steps of a run that the section shows: [index, {column key: whole value}] in order.
+const runShown = (page, run) =>
+  page.$$eval(`table[data-run="${run}"] tbody tr[data-step]`, (rows) => rows.map((row) => [
+    Number(row.dataset.step),
+    Object.fromEntries([...row.querySelectorAll('[data-working]')].map((e) => [
+      e.dataset.working.split('.').at(-1),
+      e.dataset.value ?? e.textContent,
+    ])),
+  ]));
+
+// A decimal numeral as a BigInt of its digits and its number of digits after the point.
+function decimal(numeral) {
+  const [whole, fraction = ''] = numeral.split('.');
+  return { digits: BigInt(whole + fraction), scale: fraction.length };
+}
+
+// Whether `a` equals `b` times `times` plus `plus`, all decimal numerals.
+function isTimesPlus(a, b, times, plus) {
+  const [x, y, z] = [a, b, plus].map(decimal);
+  const scale = Math.max(x.scale, y.scale, z.scale);
+  const at = ({ digits, scale: own }) => digits * 10n ** BigInt(scale - own);
+  return at(x) === at(y) * BigInt(times) + at(z);
+}
+
+// Each step of a run follows from the one before it: a division's dividend is the quotient before
+// it, twice its quotient and its remainder make it; a doubling's double is twice its fraction,
+// its bit the double's digit before the point, and the next fraction what follows the point.
+function runStepFaults(run, steps, where) {
+  const faults = [];
+  steps.forEach(([index, step], position) => {
+    const next = steps[position + 1] && steps[position + 1][1];
+    if (run === 'division') {
+      if (!isTimesPlus(step.dividend, step.quotient, 2, step.remainder)) {
+        faults.push(`${where}step ${index}: ${step.dividend} / 2 is not ${step.quotient}`);
+      }
+      if (next && next.dividend !== step.quotient) faults.push(`${where}step ${index + 1}`);
+    } else {
+      if (!isTimesPlus(step.doubled, step.fraction, 2, '0')) {
+        faults.push(`${where}step ${index}: ${step.fraction} × 2 is not ${step.doubled}`);
+      }
+      if (next && !isTimesPlus(step.doubled, next.fraction, 1, step.bit)) {
+        faults.push(`${where}step ${index + 1}: ${next.fraction} after ${step.doubled}`);
+      }
+    }
+  });
+  return faults;
+}
+
+// A folded run loaded page by page (the first page with the keyboard: the focus stays on the
+// button): every step once, in order, each following from the one before, its first and last
+// steps still the reference's; the gap and the button say how many steps are left.
+async function unfoldsRun(page, json, run, where) {
+  const faults = [];
+  const { count, first, last } = json.steps[run];
+  let hidden = count - first.length - last.length;
+  const gap = english.say('steps.steps_left_out', { count: hidden });
+  const said = await page.textContent(`table[data-run="${run}"] tr.gap`);
+  if (!said.includes(gap)) faults.push(`${where}the gap says "${said}", not "${gap}"`);
+  const more = page.locator(`[data-focus-key="working-more-${run}"]`);
+  for (let pages = 0; hidden > 0; ++pages) {
+    const wanted = english.say('panel.working.more', { count: Math.min(200, hidden) });
+    if ((await more.textContent()) !== wanted) {
+      faults.push(`${where}the button says "${await more.textContent()}" with ${hidden} left`);
+    }
+    if (pages === 0) {
+      await more.focus();
+      await page.keyboard.press('Enter');
+      const focused = await page.evaluate(() => document.activeElement.dataset.focusKey);
+      if (hidden > 200 && focused !== `working-more-${run}`) {
+        faults.push(`${where}the focus went to ${focused} after a page`);
+      }
+    } else {
+      await more.click();
+    }
+    hidden -= Math.min(200, hidden);
+  }
+  if ((await more.count()) !== 0) faults.push(`${where}a button is left with every step shown`);
+  const steps = await runShown(page, run);
+  const indices = steps.map(([index]) => index);
+  if (indices.length !== count || indices.some((index, position) => index !== position)) {
+    faults.push(`${where}${indices.length} steps shown of ${count}, from ${indices[0]}`);
+  }
+  faults.push(...runStepFaults(run, steps, where));
+  faults.push(...(await workingFaults(page, json, `${where}unfolded: `)));
+  return faults;
+}
+
+// The values whose working the section shows: 0.1 in binary32 (as on paper: guard 1, sticky 1,
+// rounded up to 0x3dcccccd; cut, 0x3dcccccc), ties kept and rounded up, a carry into a new
+// leading bit, an overflow, a subnormal, a long integer part whose 997 divisions come folded,
+// binary128, bits. `unfold`: the runs to load whole. No table may be wider than its box.
+const workings = [
+  {
+    format: 'binary32',
+    input: '0.1',
+    facts: {
+      'fields.hex': '0x3dcccccd',
+      guard: '1',
+      sticky: '1',
+      decision: 'up',
+      'directed.toward_zero': '0x3dcccccc',
+      fraction_period: '0011',
+    },
+  },
+  { format: 'binary16', input: '2049', facts: { decision: 'tie-down', 'fields.hex': '0x6800' } },
+  { format: 'binary16', input: '2051', facts: { decision: 'tie-up', 'fields.hex': '0x6802' } },
+  { format: 'binary16', input: '2047.5', facts: { carry: 'true', 'fields.hex': '0x6800' } },
+  { format: 'binary16', input: '65520', facts: { decision: 'overflow', 'fields.hex': '0x7c00' } },
+  { format: 'binary32', input: '1e-45', facts: { subnormal: 'true' }, unfold: ['doubling'] },
+  { format: 'binary64', input: '1e300', unfold: ['division'] },
+  // (A binary128 pattern's 34 hexadecimal characters in a narrow column.)
+  { format: 'binary128', input: '0.1' },
+  { format: 'binary32', input: '0x3dcccccd', bits: true },
+];
+
+// The tables that are wider than their boxes (which would scroll sideways, out of the keyboard's
+// reach), and the page's width if it is wider than the window.
+const overflowFaults = (page, where) =>
+  page.evaluate((at) => {
+    const faults = [...document.querySelectorAll('.working .table-box')]
+      .filter((box) => box.scrollWidth > box.clientWidth + 1)
+      .map((box) => `${at}the table "${box.querySelector('caption').textContent}" is ` +
+        `${box.scrollWidth}px wide in a box of ${box.clientWidth}px`);
+    const width = document.documentElement.scrollWidth;
+    if (width > window.innerWidth) faults.push(`${at}the page is ${width}px wide`);
+    return faults;
+  }, where);
+
+async function showsTheWorking(page) {
+  const faults = [];
+  for (const working of workings) {
+    await enter(page, working.format, working.input);
+    await workingShown(page);
+    const where = `${working.format} ${working.input}: `;
+    const json = stepsReference(working.format, working.input);
+    faults.push(...(await workingFaults(page, json, where)));
+    const shown = new Map(await shownWorking(page));
+    for (const [key, fact] of Object.entries(working.facts ?? {})) {
+      const given = stepLeaves(json.steps).get(key);
+      if (shown.get(key) !== fact || given !== fact) {
+        faults.push(`${where}${key} is ${shown.get(key)}, in repr-explore ${given}, ` +
+          `and worked by hand ${fact}`);
+      }
+    }
+    const toBits = await page.$$eval('.working .working-steps', (lists) => lists.length);
+    if (toBits !== (working.bits ? 0 : 1)) faults.push(`${where}${toBits} lists of steps`);
+    faults.push(...(await overflowFaults(page, where)));
+    faults.push(...languageFaults(await workingWords(page), romanianWords, where));
+    for (const run of working.unfold ?? []) {
+      faults.push(...(await unfoldsRun(page, json, run, `${where}${run}: `)));
+      // The panel drawn again for a wider column keeps the steps loaded.
+      const viewport = page.viewportSize();
+      await page.setViewportSize({ ...viewport, width: viewport.width + 40 });
+      await afterFrames(page);
+      const rows = await runShown(page, run);
+      const state = await page.getAttribute('.working', 'data-working-state');
+      if (rows.length !== json.steps[run].count || state !== 'shown') {
+        faults.push(`${where}${run}: drawn again, ${rows.length} steps shown (${state})`);
+      }
+      await page.setViewportSize(viewport);
+      await afterFrames(page);
+    }
+  }
+  // The same values in Romanian: no English word, the quantities unchanged.
+  await page.selectOption('#language', 'ro');
+  for (const working of workings) {
+    await enter(page, working.format, working.input);
+    await workingShown(page);
+    const where = `${working.format} ${working.input} (ro): `;
+    faults.push(...(await workingFaults(page, stepsReference(working.format, working.input),
+      where)));
+    const gap = await page.$$eval('.working tr.gap', (rows) => rows.map((row) => row.textContent));
+    const folded = romanian.say('steps.steps_left_out', { count: 18 });
+    if (working.format === 'binary32' && working.input === '0.1' &&
+      !gap.some((text) => text.includes(folded))) {
+      faults.push(`${where}the gap says ${gap}`);
+    }
+    faults.push(...languageFaults(await workingWords(page), englishWords, where));
+  }
+  await page.selectOption('#language', 'en');
+  return faults;
+}
+
+// The working on a phone: a long integer part's divisions, their numbers folded and then shown
+// whole, and no table wider than its box, nor the page than the screen.
+async function workingOnAPhone(browser, address) {
+  const faults = [];
+  const context = await browser.newContext({ viewport: phoneViewport, isMobile: true,
+    hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(`${address}#format=binary64&value=1e300`);
+  await waitingFor(page, 'line');
+  await waitForRender(page, 0);
+  await workingShown(page);
+  faults.push(...(await overflowFaults(page, 'folded numbers: ')));
+  await page.click('[data-focus-key="working-whole-division"]');
+  faults.push(...(await overflowFaults(page, 'whole numbers: ')));
+  const seen = await page.evaluate(() => ({
+    pageWidth: document.documentElement.scrollWidth,
+    width: window.innerWidth,
+    section: document.querySelector('.working').getBoundingClientRect().right,
+    pressed: document.querySelector('[data-focus-key="working-whole-division"]')
+      .getAttribute('aria-pressed'),
+    whole: [...document.querySelectorAll('table[data-run="division"] tbody [data-working]')]
+      .every((cell) => cell.dataset.value === undefined),
+  }));
+  if (seen.pageWidth > seen.width || seen.section > seen.width) {
+    faults.push(`the page is ${seen.pageWidth}px wide, the section ends at ${seen.section}px, ` +
+      `on a ${seen.width}px screen`);
+  }
+  if (seen.pressed !== 'true' || !seen.whole) faults.push('the numbers are not shown whole');
+  await context.close();
+  return faults;
+}
+
 // An entry made while the panel's module loads (the tool's WebAssembly held back until then):
 // explored once the module is ready, with the text typed and the format kept, and nothing failed.
 async function entryWhileLoading(context, address) {
@@ -1024,7 +1366,8 @@ async function addressOfWhatIsShown(context, address) {
   return faults;
 }
 
-// The one-file page opened from disk: the panel works under its own policy.
+// The one-file page opened from disk: the panel works under its own policy, its Working section
+// too.
 async function oneFilePage(context) {
   const page = await context.newPage();
   const file = path.join(options.site, 'repr.html');
@@ -1034,6 +1377,8 @@ async function oneFilePage(context) {
   const faults = await compareWithReference(page, reference('binary128', smallestBinary128));
   await enter(page, 'binary32', '0.1');
   faults.push(...(await compareWithReference(page, reference('binary32', '0.1'))));
+  await workingShown(page);
+  faults.push(...(await workingFaults(page, stepsReference('binary32', '0.1'), 'working: ')));
   await page.close();
   return faults;
 }
@@ -1079,9 +1424,64 @@ async function controlsAreLabelled(page) {
       .map((control) => `${control.tagName} ${control.id || control.className} has no label`));
 }
 
+// The Working section of 0.1 in binary32 on a 1366x768 laptop in both languages, whole, and on
+// the laptop in English its steps from the fraction to the rounding, for the README; on a phone,
+// the screen with the section at its top and the screen with the rounding at its top. (A whole
+// page taken at once would be laid out for a window as tall as the page: the terminal, 70% of the
+// window's height, would not be a phone's.)
+const workingShots = [
+  { name: 'working-laptop-en', viewport: { width: 1366, height: 768 }, locale: 'en-US' },
+  { name: 'working-laptop-ro', viewport: { width: 1366, height: 768 }, locale: 'ro-RO' },
+  { name: 'working-phone', viewport: phoneViewport, locale: 'en-US', touch: true },
+];
+
+async function workingScreenshots(browser, address) {
+  for (const shot of workingShots) {
+    const context = await browser.newContext({
+      viewport: shot.viewport,
+      locale: shot.locale,
+      isMobile: Boolean(shot.touch),
+      hasTouch: Boolean(shot.touch),
+    });
+    const page = await context.newPage();
+    await page.goto(`${address}#format=binary32&value=0.1`);
+    await waitingFor(page, 'line');
+    await waitForRender(page, 0);
+    await workingShown(page);
+    const file = (name) => path.join(options.screenshots, `${name}.png`);
+    if (shot.touch) {
+      const screens = [['', '.working'], ['-rounding', '.working-steps > li:nth-child(5)']];
+      for (const [suffix, selector] of screens) {
+        await page.$eval(selector, (element) => element.scrollIntoView());
+        await afterFrames(page);
+        await page.screenshot({ path: file(`${shot.name}${suffix}`) });
+      }
+      await context.close();
+      continue;
+    }
+    await page.locator('.working').screenshot({ path: file(shot.name) });
+    if (shot.name === 'working-laptop-en') {
+      const clip = await page.evaluate(() => {
+        const steps = document.querySelectorAll('.working-steps > li');
+        const [top, bottom] = [steps[2], steps[4]].map((step) => step.getBoundingClientRect());
+        const section = document.querySelector('.working').getBoundingClientRect();
+        return {
+          x: section.left + window.scrollX,
+          y: top.top + window.scrollY - 4,
+          width: section.width,
+          height: bottom.bottom - top.top + 8,
+        };
+      });
+      await page.screenshot({ path: file('working-laptop-steps'), fullPage: true, clip });
+    }
+    await context.close();
+  }
+}
+
 async function screenshots(browser, address) {
   if (!options.screenshots) return;
   fs.mkdirSync(options.screenshots, { recursive: true });
+  await workingScreenshots(browser, address);
   const viewports = [
     ['wide', { width: 1280, height: 800 }],
     ['phone', phoneViewport],
@@ -1165,6 +1565,9 @@ async function main() {
       ['every control of the panel labelled', () => controlsAreLabelled(page)],
       ['another format keeps the value', () => formatKeepsTheValue(page)],
       ["the format's exact limits on request", () => limitsOnRequest(page)],
+      ['the Working section agrees with repr-explore --steps, in both languages',
+        () => showsTheWorking(page)],
+      ['the Working section on a phone', () => workingOnAPhone(browser, address)],
       ['addresses open a value', () => opensAddresses(context, address)],
       ['hostile addresses and entries refused', () => refusesHostileInput(context, address)],
       ['an entry made while the panel loads', () => entryWhileLoading(context, address)],

@@ -160,6 +160,21 @@ function significant(numeral) {
   };
 }
 
+// Words of English that a page in Romanian must not show (outside the dialogue, which is the
+// tool's own), and letters and words of Romanian that a page in English must not show.
+export const englishWords = new RegExp(`(?<!\\p{L})(${[
+  'the', 'and', 'of', 'is', 'value', 'values', 'bits', 'rounds?', 'rounding', 'neighbou?rs?',
+  'typed', 'exactly', 'quiet', 'signal+ing', 'infinity', 'below', 'above', 'chosen', 'lower',
+  'upper', 'yes', 'no', 'nothing', 'stored', 'midpoint', 'sign', 'field', 'significand',
+  'trailing', 'biased', 'shortest', 'next', 'error', 'limits?', 'largest', 'smallest',
+  'payload', 'copy', 'show', 'fold', 'digits?', 'characters?', 'position', 'not', 'it', 'from',
+  'overflow', 'underflow', 'kind',
+].join('|')})(?!\\p{L})`, 'iu');
+export const romanianWords = new RegExp(`[ăâîșțĂÂÎȘȚ]|(?<!\\p{L})(${[
+  'și', 'este', 'sunt', 'cu', 'de', 'la', 'din', 'după', 'biții', 'bitul', 'valoarea', 'fracția',
+  'partea', 'pașii', 'rotunjirea', 'semnul', 'câmpul', 'câmpurile', 'spre', 'deplasare',
+].join('|')})(?!\\p{L})`, 'iu');
+
 // Whether a label ("0.100000000000000005…", "1.40129846…e-45", "3") reads as the exact numeral
 // `exact`: its digits are the exact value's first significant digits, at their place, and all of
 // them where no "…" says that some were left off.

@@ -2,10 +2,12 @@
 // man/repr-explore.1) put into elements, worded in the page's language. Two parts:
 //   the first: the bits, the exact value, and for a typed value the error, the rounding, its
 //              reason and the number line;
-//   the rest:  the fields, the decoded quantities, the typed value's details and candidates, the
-//              neighbours, the format's exact limits on request.
+//   the rest:  the worked conversion on request, the fields, the decoded quantities, the typed
+//              value's details and candidates, the neighbours, the format's exact limits on
+//              request.
 // Every quantity carries data-field, its key in the exploration (nested keys joined by dots), and
-// holds the whole value in its text or, where the text words or folds it, in data-value.
+// holds the whole value in its text or, where the text words or folds it, in data-value. The rest
+// begins with the worked conversion (working_view.js), whose quantities carry data-working.
 
 import { bitsPerRowFor, createBitGrid, denseRows } from './bit_grid.js';
 import { element } from './dom.js';
@@ -78,11 +80,13 @@ export class ExplorationView {
   // `actions`: {explore(input), copy(value)}: a bit toggled or a neighbour chosen explores the
   // pattern `input` in the same format; a copy button copies `value`. `expanded`: the keys of the
   // numbers the reader has unfolded, kept across explorations. `limits(format)`: the format's
-  // exact limits, asked for when the reader opens them.
-  constructor({ actions, expanded, limits }) {
+  // exact limits, asked for when the reader opens them. `working(json, format)`: the section of
+  // the worked conversion.
+  constructor({ actions, expanded, limits, working }) {
     this.actions = actions;
     this.expanded = expanded;
     this.limits = limits;
+    this.working = working;
   }
 
   // [the first part, the rest] of the exploration `json` of `format` (formats.js), drawn for a
@@ -109,6 +113,7 @@ export class ExplorationView {
       'div',
       { class: 'explore-rest' },
       ...(layout.reasonFirst ? [] : reason),
+      this.working(json, format),
       this.fieldsSection(json, format),
       this.valueSection(json),
       ...(json.text === undefined ? [] : [this.typedSection(json, format)]),
@@ -128,9 +133,10 @@ export class ExplorationView {
 
   // A number that may be long: folded (as `fold` says) to its first and last digits with a
   // control that shows them all; the exact value also gets a copy button. `attribute`: the data
-  // attribute that names it (the format's limits are no exploration's). Returns the number's
+  // attribute that names it (the format's limits are no exploration's); `foldKey`: what the
+  // reader's unfolding is remembered by, where the same key stands twice. Returns the number's
   // element and the controls.
-  longNumber(key, value, { attribute = 'data-field', fold = roomyFold } = {}) {
+  longNumber(key, value, { attribute = 'data-field', fold = roomyFold, foldKey = key } = {}) {
     const span = element('span', { class: 'quantity number', [attribute]: key });
     span.dataset.value = value;
     const controls = [];
@@ -138,7 +144,7 @@ export class ExplorationView {
       const toggle = element('button', {
         type: 'button',
         class: 'small',
-        'data-focus-key': `fold-${key}`,
+        'data-focus-key': `fold-${foldKey}`,
       });
       const showFolded = (all) => {
         span.textContent = all
@@ -153,12 +159,12 @@ export class ExplorationView {
         toggle.setAttribute('aria-expanded', String(all));
       };
       toggle.addEventListener('click', () => {
-        const all = !this.expanded.has(key);
-        if (all) this.expanded.add(key);
-        else this.expanded.delete(key);
+        const all = !this.expanded.has(foldKey);
+        if (all) this.expanded.add(foldKey);
+        else this.expanded.delete(foldKey);
         showFolded(all);
       });
-      showFolded(this.expanded.has(key));
+      showFolded(this.expanded.has(foldKey));
       controls.push(toggle);
     } else {
       span.textContent = value;

@@ -4,6 +4,10 @@
 //   repr_formats_json()              the formats, their constants and fields (formats.js)
 //   repr_explore_json(format, input) an exploration, or {"refused": {"key": ..., ...}}
 //   repr_limits_json(format)         the format's exact limits, computed only when asked
+//   repr_working_json(format, input) the exploration with its worked conversion ("steps")
+//   repr_steps_range_json(format, input, run, start, count)
+//                                    steps start to start + count - 1 of the run "division" or
+//                                    "doubling" of that conversion
 // Inputs go through the module's heap (ccall's string arguments go on a small stack that a long
 // input would overflow), encoded and decoded by the browser's own UTF-8 coders, which are faster
 // than the glue's loops on an input or answer of many thousand characters.
@@ -36,8 +40,18 @@ export class ExplorerModule {
     return this.call('_repr_limits_json', format);
   }
 
-  call(entry, ...texts) {
+  working(format, input) {
+    return this.call('_repr_working_json', format, input);
+  }
+
+  stepsRange(format, input, run, start, count) {
+    return this.call('_repr_steps_range_json', format, input, run, start, count);
+  }
+
+  // The entry's texts go through the heap; its numbers (a range's start and count) as they are.
+  call(entry, ...args) {
     const module = this.module;
+    const texts = args.filter((arg) => typeof arg === 'string');
     const pointers = texts.map((text) => {
       const bytes = encoder.encode(text);
       const pointer = module._malloc(bytes.length + 1);
@@ -48,7 +62,9 @@ export class ExplorerModule {
     });
     // After a trap the instance is not called again, not even to free the inputs: the error
     // that reaches the panel is the trap's, and the panel makes a new instance.
-    const answer = module[entry](...pointers);
+    let next = 0;
+    const answer = module[entry](...args.map((arg) =>
+      (typeof arg === 'string' ? pointers[next++] : arg)));
     for (const pointer of pointers) module._free(pointer);
     const heap = module.HEAPU8;
     return JSON.parse(decoder.decode(heap.subarray(answer, heap.indexOf(0, answer))));

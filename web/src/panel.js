@@ -13,7 +13,8 @@
 // The panel element carries, for the browser tests: data-ready (the module is loaded), data-renders
 // (how many times the panel has been drawn or has shown a message) and data-density (how densely
 // its first part is laid out); for the page's benchmark (bench/page_speed.mjs), data-module-ms
-// (the module's time for the last exploration, in milliseconds).
+// (the module's time for the last exploration, in milliseconds) and data-working-ms (its time for
+// the last working).
 
 import { defaultFormat, longestInput, readAddress, writeAddress } from './address.js';
 import { focusBit, focusedBitPosition } from './bit_grid.js';
@@ -26,6 +27,7 @@ import { formatNamed, formatOfKind } from './formats.js';
 import { onLanguageChange, say } from './language.js';
 import { ExplorationSummary } from './summary.js';
 import { coarsePointer } from './terminal_layout.js';
+import { WorkingSection } from './working_view.js';
 
 // The page's layout with the panel beside the terminal (style.css).
 const besideTerminal = window.matchMedia('(min-width: 1260px)');
@@ -64,6 +66,19 @@ export class ExplorerPanel {
       text: byId('explore-summary-text'),
       button: byId('explore-summary-open'),
     }, () => this.reveal());
+    // The worked conversion, asked for when the reader opens it (its steps through the module's
+    // calls, which may trap as an exploration may).
+    this.working = new WorkingSection({
+      load: (format, input) => this.moduleCall(() => {
+        const started = performance.now();
+        const json = this.explorer.working(format, input);
+        this.root.dataset.workingMs = (performance.now() - started).toFixed(2);
+        return json;
+      }),
+      loadSteps: (format, input, run, start, count) => this.moduleCall(() =>
+        this.explorer.stepsRange(format, input, run, start, count)),
+      longNumber: (...args) => this.view.longNumber(...args),
+    });
     this.view = new ExplorationView({
       actions: {
         explore: (input) => this.request({ source: 'step', format: this.shown.format.name, input }),
@@ -71,6 +86,7 @@ export class ExplorerPanel {
       },
       expanded: new Set(),
       limits: (format) => this.explorer.limits(format),
+      working: (json, format) => this.working.render(json, format, this.shown.request.input),
     });
     this.build();
     this.startExplorer();
@@ -311,6 +327,18 @@ export class ExplorerPanel {
       // The module may be left broken: the next request gets a new instance.
       this.fail(error);
       this.startExplorer(true);
+    }
+  }
+
+  // The answer of a call into the module made for the reader (the working, its steps), or null
+  // when the module failed: the panel then says so, and a new instance serves the next request.
+  moduleCall(call) {
+    try {
+      return call();
+    } catch (error) {
+      this.fail(error);
+      this.startExplorer(true);
+      return null;
     }
   }
 
