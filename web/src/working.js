@@ -403,8 +403,8 @@ function checkBlocks(say, json) {
 // toward zero.
 function directedBlocks(say, steps) {
   const { directed } = steps;
-  const direction = (name, note = []) => ({
-    head: [...asSentence([say(`steps.direction.${name}`)], ''), ...note].join(''),
+  const direction = (name) => ({
+    head: asSentence([say(`steps.direction.${name}`)], '').join(''),
     cells: [[quantity(`directed.${name}`, directed[name])]],
   });
   return [
@@ -424,7 +424,7 @@ function directedBlocks(say, steps) {
           cells: [[quantity('fields.hex', steps.fields.hex)]],
         },
         direction('nearest_away'),
-        direction('toward_zero', [' ', say('panel.working.directed.cut_note')]),
+        direction('toward_zero'),
         direction('toward_positive'),
         direction('toward_negative'),
       ],
