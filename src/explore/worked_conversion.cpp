@@ -435,7 +435,10 @@ EncodingWork encoding_work(const ExploreFormat& format, const Exploration& e) {
   if (!typed.typed_exact) {
     EncodingWork work;
     work.negative = e.negative;
-    work.special = e.value_class == ValueClass::infinity ? "infinity" : "nan";
+    // (Swapped in: g++ 12 takes an assignment to the empty optional for a read of its string.)
+    std::optional<std::string> special(std::in_place,
+                                       e.value_class == ValueClass::infinity ? "infinity" : "nan");
+    work.special.swap(special);
     return work;
   }
   const DecimalParts parts = decimal_parts(*typed.typed_exact);
