@@ -49,8 +49,7 @@ void set_power_of_two(Mpz& out, long exponent) {
   mpz_mul_2exp(out.get(), out.get(), static_cast<mp_bitcnt_t>(exponent));
 }
 
-// n = 2^exponent * d for an exponent of either sign: n * 2^-exponent and d as a fraction's
-// numerator and denominator.
+// x / 2^exponent, for an exponent of either sign, as a numerator and a denominator.
 void scale_by_power_of_two(const Mpq& x, long exponent, Mpz& numerator, Mpz& denominator) {
   mpz_set(numerator.get(), mpq_numref(x.get()));
   mpz_set(denominator.get(), mpq_denref(x.get()));
@@ -102,24 +101,23 @@ bool beyond_format(const Mpz& significand, long unit, const BinaryFormat& format
          static_cast<long>(mpz_sizeinbase(significand.get(), 2)) - 1 + unit > format.max_exponent;
 }
 
+// What rounding to nearest, ties to even, made of the cut value, `result` the kept bits rounded.
+std::string reference_decision(const CutValue& cut, const Mpz& result, bool up,
+                               const BinaryFormat& format) {
+  if (beyond_format(result, cut.unit, format)) return "overflow";
+  if (mpz_sgn(result.get()) == 0) return "underflow";
+  if (cut.guard == 0) return cut.sticky != 0 ? "down" : "exact";
+  if (cut.sticky != 0) return "up";
+  return up ? "tie-up" : "tie-down";
+}
+
 // Rounding to nearest, ties to even, told the way the working tells it.
 std::string reference_rounding_steps(const CutValue& cut, const BinaryFormat& format) {
   const long p = format.precision;
   const bool up = cut.guard != 0 && (cut.sticky != 0 || mpz_odd_p(cut.kept.get()));
   Mpz result;
   mpz_add_ui(result.get(), cut.kept.get(), up ? 1 : 0);
-  std::string decision;
-  if (beyond_format(result, cut.unit, format)) {
-    decision = "overflow";
-  } else if (mpz_sgn(result.get()) == 0) {
-    decision = "underflow";
-  } else if (cut.guard == 0) {
-    decision = cut.sticky != 0 ? "down" : "exact";
-  } else if (cut.sticky != 0) {
-    decision = "up";
-  } else {
-    decision = up ? "tie-up" : "tie-down";
-  }
+  const std::string decision = reference_decision(cut, result, up, format);
   std::string text = "E " + std::to_string(cut.exponent) +
                      (cut.subnormal ? " subnormal " : " normal ") +
                      std::to_string(cut.subnormal ? format.min_exponent - cut.exponent : 0) +
