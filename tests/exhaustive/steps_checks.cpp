@@ -49,8 +49,7 @@ void set_power_of_two(Mpz& out, long exponent) {
   mpz_mul_2exp(out.get(), out.get(), static_cast<mp_bitcnt_t>(exponent));
 }
 
-// n = 2^exponent * d for an exponent of either sign: n * 2^-exponent and d as a fraction's
-// numerator and denominator.
+// x / 2^exponent, for an exponent of either sign, as a numerator and a denominator.
 void scale_by_power_of_two(const Mpq& x, long exponent, Mpz& numerator, Mpz& denominator) {
   mpz_set(numerator.get(), mpq_numref(x.get()));
   mpz_set(denominator.get(), mpq_denref(x.get()));
@@ -102,8 +101,14 @@ bool beyond_format(const Mpz& significand, long unit, const BinaryFormat& format
          static_cast<long>(mpz_sizeinbase(significand.get(), 2)) - 1 + unit > format.max_exponent;
 }
 
-std::string all_ones_exponent(const BinaryFormat& format) {
-  return std::string(static_cast<std::size_t>(format.exponent_bits), '1');
+// What rounding to nearest, ties to even, made of the cut value, `result` the kept bits rounded.
+std::string reference_decision(const CutValue& cut, const Mpz& result, bool up,
+                               const BinaryFormat& format) {
+  if (beyond_format(result, cut.unit, format)) return "overflow";
+  if (mpz_sgn(result.get()) == 0) return "underflow";
+  if (cut.guard == 0) return cut.sticky != 0 ? "down" : "exact";
+  if (cut.sticky != 0) return "up";
+  return up ? "tie-up" : "tie-down";
 }
 
 // Rounding to nearest, ties to even, told the way the working tells it.
@@ -112,53 +117,39 @@ std::string reference_rounding_steps(const CutValue& cut, const BinaryFormat& fo
   const bool up = cut.guard != 0 && (cut.sticky != 0 || mpz_odd_p(cut.kept.get()));
   Mpz result;
   mpz_add_ui(result.get(), cut.kept.get(), up ? 1 : 0);
-  std::string decision;
-  if (beyond_format(result, cut.unit, format)) {
-    decision = "overflow";
-  } else if (mpz_sgn(result.get()) == 0) {
-    decision = "underflow";
-  } else if (cut.guard == 0) {
-    decision = cut.sticky != 0 ? "down" : "exact";
-  } else if (cut.sticky != 0) {
-    decision = "up";
-  } else {
-    decision = up ? "tie-up" : "tie-down";
-  }
+  const std::string decision = reference_decision(cut, result, up, format);
   std::string text = "E " + std::to_string(cut.exponent) +
                      (cut.subnormal ? " subnormal " : " normal ") +
                      std::to_string(cut.subnormal ? format.min_exponent - cut.exponent : 0) +
                      " kept " + bit_string(cut.kept, p) + " guard " + std::to_string(cut.guard) +
                      " sticky " + std::to_string(cut.sticky) + " decision " + decision;
-  if (decision == "overflow") return text + " biased " + all_ones_exponent(format);
   // 1.11...1 + 1 = 10.00...0, and for a subnormal 0.11...1 + 1 = 1.00...0, the smallest normal.
+  // Beyond the format the rounded bits are the nearest ones all the same, and the carry may be
+  // what took them there.
   const bool carry =
       up && static_cast<long>(mpz_sizeinbase(result.get(), 2)) > (cut.subnormal ? p - 1 : p);
   if (carry && !cut.subnormal) mpz_tdiv_q_2exp(result.get(), result.get(), 1);
   long biased = 0;
-  if (!cut.subnormal) biased = cut.exponent + format.bias() + (carry ? 1 : 0);
-  if (cut.subnormal && carry) biased = 1;
+  if (decision == "overflow") {
+    biased = format.exponent_field_all_ones();
+  } else if (!cut.subnormal) {
+    biased = cut.exponent + format.bias() + (carry ? 1 : 0);
+  } else if (carry) {
+    biased = 1;
+  }
   Mpz biased_bits;
   mpz_set_si(biased_bits.get(), biased);
   return text + " carry " + (carry ? "yes" : "no") + " rounded " + bit_string(result, p) +
          " biased " + std::to_string(biased) + " " + bit_string(biased_bits, format.exponent_bits);
 }
 
-std::string working_rounding_steps(const EncodingWork& work, const BinaryFormat& format) {
-  const std::string decision(key_name(work.decision));
-  std::string text = "E " + std::to_string(work.exponent) +
-                     (work.subnormal ? " subnormal " : " normal ") +
-                     std::to_string(work.subnormal_shift) + " kept " + work.kept + " guard " +
-                     std::to_string(work.guard) + " sticky " + std::to_string(work.sticky) +
-                     " decision " + decision;
-  if (decision == "overflow") {
-    // An infinity: the exponent field all ones, whatever the significand would have been.
-    const bool all_ones =
-        work.biased_exponent_bits == all_ones_exponent(format) &&
-        work.biased_exponent == static_cast<std::uint32_t>(format.exponent_field_all_ones());
-    return text + " biased " + (all_ones ? all_ones_exponent(format) : work.biased_exponent_bits);
-  }
-  return text + " carry " + (work.carry ? "yes" : "no") + " rounded " + work.rounded + " biased " +
-         std::to_string(work.biased_exponent) + " " + work.biased_exponent_bits;
+std::string working_rounding_steps(const EncodingWork& work) {
+  return "E " + std::to_string(work.exponent) + (work.subnormal ? " subnormal " : " normal ") +
+         std::to_string(work.subnormal_shift) + " kept " + work.kept + " guard " +
+         std::to_string(work.guard) + " sticky " + std::to_string(work.sticky) + " decision " +
+         std::string(key_name(work.decision)) + " carry " + (work.carry ? "yes" : "no") +
+         " rounded " + work.rounded + " biased " + std::to_string(work.biased_exponent) + " " +
+         work.biased_exponent_bits;
 }
 
 // The runs of steps, written the same way from the working and from the reference.
@@ -539,7 +530,7 @@ void check_nonzero_steps(const ExploreFormat& format, std::uint64_t case_number,
   CutValue cut;
   cut_at_format(parts.magnitude, f, cut);
   checker.expect(guard_sticky_check, case_number, reference_rounding_steps(cut, f),
-                 work.zero ? "zero" : working_rounding_steps(work, f));
+                 work.zero ? "zero" : working_rounding_steps(work));
   check_parts(format, case_number, e, work, parts, cut.exponent, checker);
   checker.expect(period_check, case_number, reference_period(parts.fraction), working_period(work));
   checker.expect(nearest_away_check, case_number, reference_nearest_away(cut, typed.negative, f),
