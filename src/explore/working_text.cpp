@@ -12,27 +12,39 @@ namespace {
 
 // Lines of a working: a numbered step ("  3. "), its continuation lines under its text, the lines
 // of a run of steps further in, and the decoding's plain lines.
+// With a step named, the writer keeps the lines of that step alone (its number as in the whole
+// working) and drops the rest.
 class Writer {
  public:
-  explicit Writer(const Catalogue& words) : words_(words) {}
+  explicit Writer(const Catalogue& words, std::string_view only_step = {})
+      : words_(words), only_step_(only_step) {}
 
   std::string say(std::string_view name, const MessageParameters& parameters = {}) const {
     return words_.say("steps." + std::string(name), parameters);
   }
 
-  void title(const std::string& text) { out_ += text + "\n"; }
+  // The lines that follow belong to the step (or part) `name`.
+  void section(std::string_view name) { section_ = name; }
+
+  void title(const std::string& text) { add(text + "\n"); }
   void step(const std::string& text) {
-    out_ += "  " + std::to_string(++step_number_) + ". " + text + "\n";
+    add("  " + std::to_string(++step_number_) + ". " + text + "\n");
   }
-  void more(const std::string& text) { out_ += "     " + text + "\n"; }
-  void run_line(const std::string& text) { out_ += "       " + text + "\n"; }
-  void line(const std::string& text) { out_ += "  " + text + "\n"; }
-  void blank() { out_ += "\n"; }
+  void more(const std::string& text) { add("     " + text + "\n"); }
+  void run_line(const std::string& text) { add("       " + text + "\n"); }
+  void line(const std::string& text) { add("  " + text + "\n"); }
+  void blank() { add("\n"); }
 
   std::string text() && { return std::move(out_); }
 
  private:
+  void add(const std::string& text) {
+    if (only_step_.empty() || section_ == only_step_) out_ += text;
+  }
+
   const Catalogue& words_;
+  std::string_view only_step_;
+  std::string_view section_;
   std::string out_;
   int step_number_ = 0;
 };
@@ -360,30 +372,46 @@ void write_directed(Writer& w, const DirectedResults& directed) {
 
 void write_number(Writer& w, const EncodingWork& work, const RunContext& context) {
   const BinaryFormat& f = context.format.format;
+  w.section("sign");
   w.step(w.say("sign", {{"sign", sign_word(w, work.negative)}, {"S", work.sign_field}}));
+  w.section("integer");
   write_integer_part(w, work, context);
+  w.section("fraction");
   write_fraction(w, work, context);
+  w.section("normalisation");
   write_normalisation(w, work, f);
+  w.section("rounding");
   write_rounding(w, work, f);
+  w.section("biased_exponent");
   write_biased_exponent(w, work, f);
+  w.section("fields");
   write_fields(w, work);
+  w.section("check");
   write_check(w, context.exploration);
+  w.section("directed");
   write_directed(w, work.directed);
 }
 
 void write_encoding(Writer& w, const EncodingWork& work, const RunContext& context) {
   const Exploration& e = context.exploration;
+  w.section("title");
   w.title(w.say("title", {{"text", e.typed->text}, {"format", std::string(e.format.name)}}));
   if (work.special) {
+    w.section("fields");
     w.step(w.say("special_" + *work.special));
   } else if (work.zero) {
+    w.section("sign");
     w.step(w.say("sign", {{"sign", sign_word(w, work.negative)}, {"S", work.sign_field}}));
+    w.section("normalisation");
     w.step(w.say("zero"));
+    w.section("fields");
     write_fields(w, work);
+    w.section("directed");
     write_directed(w, work.directed);
   } else {
     write_number(w, work, context);
   }
+  w.section("title");
   w.blank();
 }
 
@@ -432,7 +460,9 @@ void write_decoding_class(Writer& w, const DecodingWork& work, const Exploration
 
 void write_decoding(Writer& w, const DecodingWork& work, const Exploration& e,
                     const Catalogue& words) {
+  w.section("decoding_title");
   w.title(w.say("decoding_title", {{"hex", e.hex}, {"format", std::string(e.format.name)}}));
+  w.section("decoding");
   w.line(w.say("decoding_sign",
                {{"S", std::int64_t{work.sign}}, {"sign", sign_word(w, work.sign == 1)}}));
   write_decoding_class(w, work, e, words);
@@ -452,7 +482,13 @@ void write_decoding(Writer& w, const DecodingWork& work, const Exploration& e,
 
 std::string working_text(const ExploreFormat& format, const Exploration& exploration,
                          const Working& working, const Catalogue& words, WorkingDetail detail) {
-  Writer w(words);
+  return working_step_text(format, exploration, working, words, detail, {});
+}
+
+std::string working_step_text(const ExploreFormat& format, const Exploration& exploration,
+                              const Working& working, const Catalogue& words, WorkingDetail detail,
+                              std::string_view step) {
+  Writer w(words, step);
   if (working.encoding) {
     write_encoding(w, *working.encoding, RunContext{format, exploration, detail});
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "explore/catalogue.h"
 #include "explore/exploration.h"
@@ -19,5 +20,13 @@ inline constexpr std::int64_t max_whole_run = 2000;
 // decoding of the stored bits; every line ended by "\n".
 std::string working_text(const ExploreFormat& format, const Exploration& exploration,
                          const Working& working, const Catalogue& words, WorkingDetail detail);
+
+// The lines of one step of the same working, numbered as in the whole: of the encoding "sign",
+// "integer", "fraction", "normalisation", "rounding", "biased_exponent", "fields", "check" or
+// "directed", or "decoding" (the decoding without its title). None for a step the working does not
+// have.
+std::string working_step_text(const ExploreFormat& format, const Exploration& exploration,
+                              const Working& working, const Catalogue& words, WorkingDetail detail,
+                              std::string_view step);
 
 }  // namespace repr

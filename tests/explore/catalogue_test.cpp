@@ -9,9 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "explore/answer_reading.h"
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
 #include "explore/explore_text.h"
+#include "explore/practice.h"
+#include "explore/practice_text.h"
 #include "explore/working_text.h"
 
 namespace repr {
@@ -301,6 +304,163 @@ TEST(Catalogue, WordsEveryWorking) {
         EXPECT_NO_THROW(text = working_text(format, e, working, words, detail))
             << language.code << " " << input;
         EXPECT_FALSE(text.empty());
+      }
+    }
+  }
+}
+
+// The keys of an enumeration of the practice, from its first member to `last`.
+template <typename Key>
+std::set<std::string> keys_up_to(Key last) {
+  std::set<std::string> keys;
+  for (int i = 0; i <= static_cast<int>(last); ++i) {
+    keys.insert(std::string(key_name(static_cast<Key>(i))));
+  }
+  return keys;
+}
+
+std::set<std::string> keys_of(const Json& section) {
+  std::set<std::string> keys;
+  for (const auto& [key, message] : section.items()) keys.insert(key);
+  return keys;
+}
+
+// The practice's sections word its enumerations' keys, and nothing else.
+TEST(Catalogue, ThePracticesKeysAreItsSections) {
+  std::set<std::string> quantities;
+  for (const std::string& key : keys_up_to(LimitQuantity::nan)) {
+    quantities.insert(key);
+    if (key != "nan") quantities.insert(key + "_negative");
+  }
+  for (const Language& language : languages()) {
+    const Json& practice = language.words["practice"];
+    EXPECT_EQ(keys_of(practice["kind"]), keys_up_to(ExerciseKind::mixed)) << language.code;
+    EXPECT_EQ(keys_of(practice["verdict"]), keys_up_to(Verdict::refused)) << language.code;
+    EXPECT_EQ(keys_of(practice["diagnosis"]), keys_up_to(DiagnosisKey::error_reversed));
+    EXPECT_EQ(keys_of(practice["refusal"]), keys_up_to(AnswerRefusalKey::unknown_word));
+    EXPECT_EQ(keys_of(practice["request"]), keys_up_to(RequestRefusalKey::no_field));
+    EXPECT_EQ(keys_of(practice["step"]), keys_up_to(HintStep::neighbours));
+    EXPECT_EQ(keys_of(practice["quantity"]), quantities) << language.code;
+  }
+}
+
+// Every word the practice shows for an answer is read back by the checker as its key, in both
+// languages: a student may copy the word of the sheet's choices.
+TEST(Catalogue, ThePracticesWordsAreReadBackAsTheirKeys) {
+  const std::pair<std::string_view, AnswerKind> sections[] = {{"class", AnswerKind::class_name},
+                                                              {"yes_no", AnswerKind::yes_no},
+                                                              {"direction", AnswerKind::direction},
+                                                              {"sign", AnswerKind::sign}};
+  for (const Language& language : languages()) {
+    for (const auto& [section, kind] : sections) {
+      for (const auto& [key, word] : language.words["practice"]["word"][section].items()) {
+        const auto read = read_word_answer(word.get<std::string>(), kind);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << language.code << " " << word;
+        EXPECT_EQ(std::get<std::string>(read), key) << language.code << " " << word;
+      }
+    }
+  }
+}
+
+// What the practice says, produced as it is and worded in each language: the sheet, the key and
+// the results of sets of every kind and level, the hint of every field, every diagnosis and
+// refusal the checker gives; a message that names a parameter the practice does not give would
+// throw, and every key of the section must have been said.
+TEST(Catalogue, WordsEverythingThePracticeSays) {
+  const ExploreFormat binary32 = *find_explore_format("binary32");
+  const ExploreFormat binary16 = *find_explore_format("binary16");
+  struct Answer {
+    Exercise exercise;
+    std::string field, text;
+    GivenAnswers given = {};
+  };
+  const Exercise zero_point_one = exercise_of(ExerciseKind::encode, binary32, "0.1");
+  const std::vector<Answer> answers = {
+      {zero_point_one, "T", "10011001100110011001100"},
+      {zero_point_one, "T", "110011001100110011001101"},
+      {zero_point_one, "T", "1"},
+      {zero_point_one, "T", "2"},
+      {zero_point_one, "T", ""},
+      {zero_point_one, "Exp", "11111100"},
+      {zero_point_one, "Exp", "00000000"},
+      {zero_point_one, "S", "1"},
+      {zero_point_one, "hex", "0x3g"},
+      {zero_point_one, "hex", "1", {{"S", "0"}, {"Exp", "01111011"}, {"T", "0"}}},
+      {zero_point_one,
+       "hex",
+       "0x7e4ccccd",
+       {{"S", "0"}, {"Exp", "11111100"}, {"T", "10011001100110011001101"}}},
+      {zero_point_one,
+       "hex",
+       "0x12345678",
+       {{"S", "0"}, {"Exp", "11111100"}, {"T", "10011001100110011001101"}}},
+      {exercise_of(ExerciseKind::encode, binary32, "1023.99999"), "Exp", "10001000"},
+      {exercise_of(ExerciseKind::decode, binary32, "0x3dcccccd"), "value", "0.1"},
+      {exercise_of(ExerciseKind::decode, binary32, "0x3dcccccd"), "value", "0.1x"},
+      {exercise_of(ExerciseKind::decode, binary32, "0x3dcccccd"), "value", "1e"},
+      {exercise_of(ExerciseKind::decode, binary32, "0x3dcccccd"), "value",
+       "1." + std::string(12000, '3')},
+      {exercise_of(ExerciseKind::decode, binary32, "0x3dcccccd"), "class", std::string(100, 'n')},
+      {exercise_of(ExerciseKind::neighbours, binary32, "1"), "down", "1.00000011920928955078125"},
+      {exercise_of(ExerciseKind::neighbours, binary32, "1"), "ulp", "2^-24"},
+      {exercise_of(ExerciseKind::rounding, binary32, "-0.1"), "direction", "down"},
+      {exercise_of(ExerciseKind::rounding, binary32, "-0.1"), "error_sign", "positive"},
+  };
+  std::set<std::string> said;
+  for (const Language& language : languages()) {
+    const Catalogue words = *Catalogue::of(language.code);
+    for (const Answer& answer : answers) {
+      const AnswerCheck check =
+          check_answer(answer.exercise, answer.field, answer.text, answer.given);
+      if (check.diagnosis) {
+        said.insert("practice.diagnosis." + std::string(key_name(check.diagnosis->key)));
+        EXPECT_NO_THROW((void)diagnosis_text(*check.diagnosis, words)) << answer.text;
+      }
+      if (check.refusal) {
+        said.insert("practice.refusal." + std::string(key_name(check.refusal->key)));
+        EXPECT_NO_THROW((void)answer_refusal_text(*check.refusal, words)) << answer.text;
+      }
+    }
+    for (const std::string_view query : {"kind=malformed", "kind", "x=1", "kind=encode&kind=encode",
+                                         "format=binary8", "level=9", "seed=x", "count=0"}) {
+      const auto parsed = parse_practice_request(query);
+      const auto& refusal = std::get<RequestRefusal>(parsed);
+      said.insert("practice.request." + std::string(key_name(refusal.key)));
+      EXPECT_NO_THROW((void)request_refusal_text(refusal, words)) << query;
+    }
+    for (const RequestRefusal& refusal :
+         {RequestRefusal{RequestRefusalKey::no_exercise, {{"number", 11}, {"count", 10}}},
+          RequestRefusal{RequestRefusalKey::no_field, {{"field", "Z"}}}}) {
+      said.insert("practice.request." + std::string(key_name(refusal.key)));
+      EXPECT_NO_THROW((void)request_refusal_text(refusal, words));
+    }
+    for (const int level : {1, 2, 3}) {
+      PracticeRequest request;
+      request.format = level == 2 ? binary16 : binary32;
+      request.level = level;
+      request.count = 12;
+      const std::vector<Exercise> exercises = make_exercises(request);
+      EXPECT_NO_THROW((void)practice_sheet(request, exercises, words));
+      EXPECT_NO_THROW((void)practice_key(request, exercises, words));
+      std::vector<std::vector<FieldOutcome>> outcomes;
+      for (const Exercise& exercise : exercises) {
+        std::vector<FieldOutcome> fields;
+        for (const ExerciseField& field : exercise.fields) {
+          EXPECT_NO_THROW((void)hint_text(exercise, field_hint(exercise, field.key), words));
+          fields.push_back({field.answer, check_answer(exercise, field.key, field.answer)});
+        }
+        outcomes.push_back(std::move(fields));
+      }
+      EXPECT_NO_THROW((void)practice_results(request, exercises, outcomes, words));
+    }
+  }
+  for (const Language& language : languages()) {
+    for (const auto& [key, message] : language.messages) {
+      const bool said_by_checks = key.starts_with("practice.diagnosis.") ||
+                                  key.starts_with("practice.refusal.") ||
+                                  key.starts_with("practice.request.");
+      if (said_by_checks) {
+        EXPECT_TRUE(said.contains(key)) << key << " was not said here";
       }
     }
   }
