@@ -11,7 +11,8 @@ namespace repr {
 // everyone the same set. Only 64-bit unsigned integer arithmetic, whose results the language
 // fixes: SplitMix64 for the stream, and a reduction to a range by rejection (a plain remainder
 // would favour the small results; the standard library's distributions differ between
-// implementations).
+// implementations). A caller draws each number in a statement of its own: two draws among the
+// arguments of one call would come in the order the compiler chooses.
 class PracticeStream {
  public:
   // The stream of one exercise: the request's seed, the exercise's place (kind, format, level) as

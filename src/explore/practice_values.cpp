@@ -59,6 +59,15 @@ std::string decimal_text(bool negative, const std::string& digits, std::int64_t 
   return text.append("e").append(std::to_string(leading));
 }
 
+// `count` random digits of a random sign, the leading one at 10^lead. (Each draw is a statement of
+// its own here and everywhere: the order in which a call's arguments are evaluated is the
+// compiler's choice, and the exercises must not depend on it.)
+std::string random_decimal(PracticeStream& stream, int count, std::int64_t lead) {
+  const bool negative = stream.coin();
+  const std::string digits = random_digits(stream, count);
+  return decimal_text(negative, digits, lead - (count - 1));
+}
+
 std::string with_sign(bool negative, std::string magnitude) {
   return negative ? std::string("-").append(magnitude) : magnitude;
 }
@@ -97,7 +106,7 @@ std::string subnormal_text(const ExploreFormat& format, PracticeStream& stream) 
         const int count = stream.between(1, 3);
         const auto span = static_cast<std::uint64_t>(highest - lowest + 1);
         const std::int64_t lead = lowest + static_cast<std::int64_t>(stream.below(span));
-        return decimal_text(stream.coin(), random_digits(stream, count), lead - (count - 1));
+        return random_decimal(stream, count, lead);
       },
       [&](const std::string& text) {
         const Exploration e = explored(format, text);
@@ -154,8 +163,8 @@ std::string overflow_text(const ExploreFormat& format, PracticeStream& stream) {
   return drawn_until(
       [&] {
         const int count = stream.between(1, 2);
-        return decimal_text(stream.coin(), random_digits(stream, count),
-                            lead + stream.between(0, 1) - (count - 1));
+        const std::int64_t leading = lead + stream.between(0, 1);
+        return random_decimal(stream, count, leading);
       },
       [&](const std::string& text) { return rounded_to(format, text, Rounding::overflow); });
 }
@@ -166,8 +175,8 @@ std::string underflow_text(const ExploreFormat& format, PracticeStream& stream) 
   return drawn_until(
       [&] {
         const int count = stream.between(1, 2);
-        return decimal_text(stream.coin(), random_digits(stream, count),
-                            lead - stream.between(0, 2) - (count - 1));
+        const std::int64_t leading = lead - stream.between(0, 2);
+        return random_decimal(stream, count, leading);
       },
       [&](const std::string& text) { return rounded_to(format, text, Rounding::underflow); });
 }
@@ -248,7 +257,8 @@ std::string short_text(const ExploreFormat& format, PracticeStream& stream) {
   return drawn_until(
       [&] {
         const int count = stream.between(1, 2);
-        return decimal_text(stream.coin(), random_digits(stream, count), stream.between(-3, 0));
+        const int lowest = stream.between(-3, 0);
+        return random_decimal(stream, count, lowest + count - 1);
       },
       [&](const std::string& text) {
         const Exploration e = explored(format, text);

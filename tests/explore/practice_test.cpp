@@ -108,7 +108,7 @@ TEST(PracticeDeterminism, ARequestGivesTheseQuestions) {
        {"encode -7.528", "encode 0.8296", "encode -9.7", "encode 92.476", "encode 106.173",
         "encode -126.465"}},
       {"kind=mixed&format=binary32&level=3&seed=2026&count=8",
-       {"encode -3.7e-39", "neighbours [0x00000001]", "rounding 1e-48", "neighbours 1e-45",
+       {"encode 7.1e-39", "neighbours [0x00000001]", "rounding 6e-48", "neighbours 1e-45",
         "neighbours 0", "rounding -1023.9999994", "rounding -24570415", "decode [0x7fb1c1f1]"}},
       {"kind=decode&format=bfloat16&level=1&seed=18446744073709551615&count=4",
        {"decode [1 10001000 0110000]", "decode [0x4120]", "decode [0xbfa0]",
