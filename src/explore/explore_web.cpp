@@ -14,6 +14,7 @@
 
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
+#include "explore/practice_json.h"
 #include "explore/worked_conversion.h"
 
 namespace {
@@ -98,5 +99,26 @@ EMSCRIPTEN_KEEPALIVE const char* repr_steps_range_json(const char* format_name, 
   return answered(explored(format_name, input, [&](const auto& format, const auto& exploration) {
     return steps_range(format, exploration, run, start, count);
   }));
+}
+
+// The exercises of a practice request (a link's query, "kind=encode&format=binary32&level=2&seed=
+// 2026&count=10"), without their answers, or the request's refusal (see practice_json.h).
+EMSCRIPTEN_KEEPALIVE const char* repr_practice_json(const char* request) {
+  return answered(repr::practice_set_json(request));
+}
+
+// The check of `typed` to the field `field` of exercise `number` of the request's set, with the
+// hint; `given` is the student's answers to the exercise's other fields as a JSON object, or null
+// (a caller that passes four arguments) for none.
+EMSCRIPTEN_KEEPALIVE const char* repr_check_answer_json(const char* request, int number,
+                                                        const char* field, const char* typed,
+                                                        const char* given) {
+  return answered(
+      repr::answer_check_json(request, number, field, typed, given == nullptr ? "" : given));
+}
+
+// The expected answers of the request's set, for the key and the results.
+EMSCRIPTEN_KEEPALIVE const char* repr_practice_key_json(const char* request) {
+  return answered(repr::practice_key_json(request));
 }
 }
