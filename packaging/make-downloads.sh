@@ -4,8 +4,10 @@
 #   repr.html                  the browser edition in one file: open it from disk, or put it on any
 #                              web site (a course page, a shared drive)
 #   repr-VERSION-site.zip      the browser edition as a folder, for a static web host
-#   repr-VERSION-win64.zip     repr.exe and repr-explore.exe for 64-bit Windows, with their guide
-#   repr_VERSION_ARCH.deb      the Debian/Ubuntu package (repr, repr-explore and their manual pages)
+#   repr-VERSION-win64.zip     repr.exe, repr-explore.exe and repr-practice.exe for 64-bit
+#                              Windows, with their guide
+#   repr_VERSION_ARCH.deb      the Debian/Ubuntu package (repr, repr-explore, repr-practice and
+#                              their manual pages)
 #   SHA256SUMS                 the checksums of the four, for `sha256sum -c SHA256SUMS`
 #
 #   packaging/make-downloads.sh

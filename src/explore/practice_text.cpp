@@ -54,21 +54,12 @@ bool is_word(AnswerKind kind) {
          kind == AnswerKind::direction || kind == AnswerKind::sign;
 }
 
-// The words a field takes, in the catalogue's order: "zero / subnormal / normal / ...".
+// The words a field takes, in the catalogue's order: "(zero / subnormal / normal / ...)".
 std::string choices(const ExerciseField& field, const Catalogue& words) {
-  static constexpr std::string_view class_keys[] = {"zero", "subnormal", "normal", "infinity",
-                                                    "nan"};
-  static constexpr std::string_view yes_no_keys[] = {"yes", "no"};
-  static constexpr std::string_view direction_keys[] = {"up", "down", "none"};
-  static constexpr std::string_view sign_keys[] = {"positive", "negative", "zero"};
-  std::span<const std::string_view> keys = sign_keys;
-  if (field.kind == AnswerKind::class_name) keys = class_keys;
-  if (field.kind == AnswerKind::yes_no) keys = yes_no_keys;
-  if (field.kind == AnswerKind::direction) keys = direction_keys;
   std::string list;
-  for (const std::string_view key : keys) {
+  for (const auto& [key, word] : field_choices(field, words)) {
     if (!list.empty()) list += " / ";
-    list += say(words, "word." + word_section(field.kind) + "." + std::string(key));
+    list += word;
   }
   return say(words, "choices", {{"choices", list}});
 }
@@ -123,19 +114,6 @@ std::string blank_of(const ExerciseField& field, const Catalogue& words) {
 
 std::string numbered_task(const Exercise& exercise, const Catalogue& words) {
   return std::to_string(exercise.number) + ". " + task_text(exercise, words) + "\n";
-}
-
-// The worked conversion of an exercise: of its typed number, or its bits decoded; the exploration
-// of a value whose neighbours are asked; the format's limits.
-std::string working_of(const Exercise& exercise, const Catalogue& words) {
-  if (exercise.kind == ExerciseKind::limits) {
-    return format_text(format_facts(exercise.format), words);
-  }
-  const auto result = explore(exercise.format, exercise.input);
-  const Exploration& e = std::get<Exploration>(result);
-  if (exercise.kind == ExerciseKind::neighbours) return exploration_text(e, words);
-  return working_text(exercise.format, e, work_conversion(exercise.format, e), words,
-                      WorkingDetail::folded);
 }
 
 // ---- Results
@@ -204,6 +182,36 @@ std::string answer_words(const ExerciseField& field, const Catalogue& words) {
   return say(words, "word." + word_section(field.kind) + "." + field.answer);
 }
 
+std::vector<std::pair<std::string, std::string>> field_choices(const ExerciseField& field,
+                                                               const Catalogue& words) {
+  static constexpr std::string_view class_keys[] = {"zero", "subnormal", "normal", "infinity",
+                                                    "nan"};
+  static constexpr std::string_view yes_no_keys[] = {"yes", "no"};
+  static constexpr std::string_view direction_keys[] = {"up", "down", "none"};
+  static constexpr std::string_view sign_keys[] = {"positive", "negative", "zero"};
+  if (!is_word(field.kind)) return {};
+  std::span<const std::string_view> keys = sign_keys;
+  if (field.kind == AnswerKind::class_name) keys = class_keys;
+  if (field.kind == AnswerKind::yes_no) keys = yes_no_keys;
+  if (field.kind == AnswerKind::direction) keys = direction_keys;
+  std::vector<std::pair<std::string, std::string>> list;
+  for (const std::string_view key : keys) {
+    list.emplace_back(key, say(words, "word." + word_section(field.kind) + "." + std::string(key)));
+  }
+  return list;
+}
+
+std::string exercise_working(const Exercise& exercise, const Catalogue& words) {
+  if (exercise.kind == ExerciseKind::limits) {
+    return format_text(format_facts(exercise.format), words);
+  }
+  const auto result = explore(exercise.format, exercise.input);
+  const Exploration& e = std::get<Exploration>(result);
+  if (exercise.kind == ExerciseKind::neighbours) return exploration_text(e, words);
+  return working_text(exercise.format, e, work_conversion(exercise.format, e), words,
+                      WorkingDetail::folded);
+}
+
 std::string diagnosis_text(const Diagnosis& diagnosis, const Catalogue& words) {
   return say(words, "diagnosis." + std::string(key_name(diagnosis.key)), diagnosis.parameters);
 }
@@ -231,6 +239,10 @@ std::string hint_text(const Exercise& exercise, const Hint& hint, const Catalogu
                                   WorkingDetail::folded, step);
 }
 
+std::string practice_heading(const PracticeRequest& request, const Catalogue& words) {
+  return heading(request, "title", words);
+}
+
 std::string practice_sheet(const PracticeRequest& request, const std::vector<Exercise>& exercises,
                            const Catalogue& words) {
   std::string sheet = heading(request, "title", words);
@@ -253,7 +265,7 @@ std::string practice_key(const PracticeRequest& request, const std::vector<Exerc
     for (std::size_t i = 0; i < exercise.fields.size(); ++i) {
       key += indent + labels[i] + answer_words(exercise.fields[i], words) + "\n";
     }
-    key.append("\n").append(working_of(exercise, words));
+    key.append("\n").append(exercise_working(exercise, words));
   }
   return key;
 }

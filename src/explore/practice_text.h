@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "explore/catalogue.h"
@@ -22,6 +23,14 @@ std::string field_label(const Exercise& exercise, const ExerciseField& field,
 // a class, a yes or no, a direction or a sign in the catalogue's language.
 std::string answer_words(const ExerciseField& field, const Catalogue& words);
 
+// The words a field takes, each as its key and its word, in the catalogue's order; none for a field
+// of bits or a value.
+std::vector<std::pair<std::string, std::string>> field_choices(const ExerciseField& field,
+                                                               const Catalogue& words);
+// The worked conversion the key shows for an exercise: the working of its typed number or of its
+// bits, the exploration of the value whose neighbours it asks for, the format's limits.
+std::string exercise_working(const Exercise& exercise, const Catalogue& words);
+
 std::string diagnosis_text(const Diagnosis& diagnosis, const Catalogue& words);
 // A refusal of an answer or of a request, with the length of a text shown cut after it.
 std::string answer_refusal_text(const AnswerRefusal& refusal, const Catalogue& words);
@@ -30,6 +39,9 @@ std::string request_refusal_text(const RequestRefusal& refusal, const Catalogue&
 // The hint: its heading and the lines of the working that give the field; every line ends with
 // "\n".
 std::string hint_text(const Exercise& exercise, const Hint& hint, const Catalogue& words);
+
+// The heading of a set: its title, its request and its seed, three lines ended by "\n".
+std::string practice_heading(const PracticeRequest& request, const Catalogue& words);
 
 // The set as a sheet to print: a heading with the request and its seed, then each exercise
 // numbered, with a blank for each field. Lines end with "\n".
