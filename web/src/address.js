@@ -3,9 +3,12 @@
 //   #format=binary32&value=0.1        a value text, explored in the format
 //   #format=binary128&bits=0x3ffb...  a bit pattern
 // The format may be left out (binary64). Names and values are percent-encoded; a "+" is a plus
-// sign, as a value's exponent or sign writes it (1e+300, +0.5), never a blank.
+// sign, as a value's exponent or sign writes it (1e+300, +0.5), never a blank. An address with a
+// part named "practice" is the practice view's (practice_link.js), not the panel's.
 //
 // Pure: no DOM, no globals.
+
+import { isPracticeLink } from './practice_link.js';
 
 export const addressKeys = Object.freeze(['format', 'value', 'bits']);
 export const defaultFormat = 'binary64';
@@ -30,7 +33,7 @@ function decoded(text) {
 // knows.
 export function readAddress(hash, formats) {
   const text = hash.startsWith('#') ? hash.slice(1) : hash;
-  if (text === '') return null;
+  if (text === '' || isPracticeLink(text)) return null;
   const given = new Map();
   for (const part of text.split('&')) {
     if (part === '') continue;

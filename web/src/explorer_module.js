@@ -8,6 +8,12 @@
 //   repr_steps_range_json(format, input, run, start, count)
 //                                    steps start to start + count - 1 of the run "division" or
 //                                    "doubling" of that conversion
+//   repr_practice_json(request)      a set of exercises (request: "kind=encode&format=binary32&
+//                                    level=2&seed=2026&count=10"), without its answers
+//   repr_check_answer_json(request, number, field, answer, given)
+//                                    the check of one answer, `given` the student's answers to the
+//                                    exercise's other fields as a JSON object
+//   repr_practice_key_json(request)  the set's expected answers
 // Inputs go through the module's heap (ccall's string arguments go on a small stack that a long
 // input would overflow), encoded and decoded by the browser's own UTF-8 coders, which are faster
 // than the glue's loops on an input or answer of many thousand characters.
@@ -46,6 +52,19 @@ export class ExplorerModule {
 
   stepsRange(format, input, run, start, count) {
     return this.call('_repr_steps_range_json', format, input, run, start, count);
+  }
+
+  practiceSet(request) {
+    return this.call('_repr_practice_json', request);
+  }
+
+  checkAnswer(request, number, field, answer, given = {}) {
+    return this.call('_repr_check_answer_json', request, number, field, answer,
+      JSON.stringify(given));
+  }
+
+  practiceKey(request) {
+    return this.call('_repr_practice_key_json', request);
   }
 
   // The entry's texts go through the heap; its numbers (a range's start and count) as they are.
