@@ -25,6 +25,7 @@ import { ExplorationView } from './exploration_view.js';
 import { ExplorerModule } from './explorer_module.js';
 import { formatNamed, formatOfKind } from './formats.js';
 import { onLanguageChange, say } from './language.js';
+import { isPracticeLink } from './practice_link.js';
 import { ExplorationSummary } from './summary.js';
 import { coarsePointer } from './terminal_layout.js';
 import { WorkingSection } from './working_view.js';
@@ -101,6 +102,8 @@ export class ExplorerPanel {
   followLayout() {
     let drawnFor = null;
     const check = () => {
+      // (Hidden behind the practice view: drawn when shown again, at its width then.)
+      if (this.root.getClientRects().length === 0) return;
       const now = `${this.columnWidth()} ${window.innerHeight}`;
       if (now === drawnFor) return;
       const first = drawnFor === null;
@@ -401,8 +404,10 @@ export class ExplorerPanel {
     if (request.source !== 'example') this.keepAddress(format.name, input, json);
   }
 
-  // The address names what is shown: the value text typed, or the bits.
+  // The address names what is shown: the value text typed, or the bits; not while it names the
+  // practice view's exercises (the panel, hidden, may show a value again in another language).
   keepAddress(format, input, json) {
+    if (isPracticeLink(window.location.hash)) return;
     const key = json.text === undefined ? 'bits' : 'value';
     const address = writeAddress({ format, [key]: input.trim() });
     if (address === null || address === window.location.hash) return;

@@ -46,7 +46,9 @@ function showRowsToScreenReaders(terminal) {
   if (ownLiveRegion) ownLiveRegion.setAttribute('aria-live', 'off');
 }
 
-// Starts the first session; returns the terminal. `createModule`: the tool's module factory;
+// Starts the first session; returns the terminal and `reveal()`, which lays the terminal out again
+// once the session's part of the page is shown after being hidden (the practice view was shown
+// instead). `createModule`: the tool's module factory;
 // `values`: told of the values each session's dialogue shows or refuses (see Session);
 // `onFirstPrompt`: called once, when the first session's first prompt (or its end, or its
 // failure) is on the screen.
@@ -152,5 +154,9 @@ export function startSessionPage({ createModule, values, onFirstPrompt = () => {
     if (session && !session.ended) event.preventDefault();
   });
   startSession();
-  return terminal;
+  const reveal = () => {
+    layout.update();
+    layout.revealCursor();
+  };
+  return { terminal, reveal };
 }

@@ -43,7 +43,10 @@ export class TerminalLayout {
     this.answerBar = answerBar;
   }
 
+  // (While the session's part of the page is hidden there is no box to fit: the layout waits
+  // until it is shown again.)
   update() {
+    if (this.box.getClientRects().length === 0) return;
     this.fitHeight();
     this.fitTerminal();
   }

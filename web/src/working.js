@@ -11,7 +11,10 @@
 // exponent field, the class, the significand and the value as a sum of powers of two.
 //
 // A block is one of
-//   {type: 'heading', text}                            a step's title
+//   {type: 'heading', step, text}                      a step's title: `step` names the step (sign,
+//                                                      integer, fraction, normalisation, rounding,
+//                                                      biased_exponent, fields, check, directed),
+//                                                      as a practice hint names it
 //   {type: 'paragraph', parts}                         a sentence
 //   {type: 'table', name, caption, columns, rows}      rows of {head, cells}, each a list of parts
 //   {type: 'run', run, caption, columns, rows, count, hidden, gapAfter, next}
@@ -56,7 +59,7 @@ export function sentence(say, key, params = {}) {
 }
 
 const paragraph = (parts) => ({ type: 'paragraph', parts });
-const heading = (text) => ({ type: 'heading', text });
+const heading = (step, text) => ({ type: 'heading', step, text });
 
 // A line of repr-explore's as a sentence: its first letter a capital, a full stop at its end.
 function asSentence(parts, stop = '.') {
@@ -137,13 +140,16 @@ function signBlocks(say, json, steps) {
   const sign = quantity('sign', steps.sign);
   // (A zero has a sign bit, but is neither positive nor negative.)
   const key = `panel.working.sign.${steps.zero ? 'zero' : 'is'}_${steps.sign}`;
-  return [heading(say('panel.working.sign.title')), paragraph(sentence(say, key, { text, sign }))];
+  return [
+    heading('sign', say('panel.working.sign.title')),
+    paragraph(sentence(say, key, { text, sign })),
+  ];
 }
 
 function integerBlocks(say, steps, loaded) {
   const integer = quantity('integer', steps.integer, { long: true });
   const bits = quantity('integer_bits', steps.integer_bits, { long: true, role: 'bits' });
-  const blocks = [heading(say('panel.working.division.title'))];
+  const blocks = [heading('integer', say('panel.working.division.title'))];
   if (steps.division.count === 0) {
     // (No run of divisions: the sentence that says why stands for it.)
     blocks.push(paragraph([quantity('division.count', 0, {
@@ -168,7 +174,7 @@ function doublingEnded(steps) {
 
 function fractionBlocks(say, steps, format, loaded) {
   const fraction = quantity('fraction', steps.fraction, { long: true });
-  const blocks = [heading(say('panel.working.doubling.title'))];
+  const blocks = [heading('fraction', say('panel.working.doubling.title'))];
   // (No run of doublings: the sentence that says why stands for it.)
   const noRun = (parts) => paragraph([quantity('doubling.count', 0, { parts })]);
   if (steps.doubling.count === 0 && steps.fraction === '0') {
@@ -265,7 +271,7 @@ function normalisationBlocks(say, steps, format) {
   }
   if (steps.fraction !== '0' && !doublingEnded(steps)) written.push('…');
   const blocks = [
-    heading(say('panel.working.normalisation.title')),
+    heading('normalisation', say('panel.working.normalisation.title')),
     paragraph(sentence(say, 'panel.working.normalisation.binary', { binary: written })),
   ];
   if (!steps.subnormal) {
@@ -304,7 +310,7 @@ function roundingBlocks(say, steps, format) {
   const kept = quantity('kept', steps.kept, { long: true, role: 'bits' });
   const where = steps.subnormal ? 'subnormal' : 'normal';
   const blocks = [
-    heading(say('panel.working.rounding.title')),
+    heading('rounding', say('panel.working.rounding.title')),
     paragraph(sentence(say, `panel.working.rounding.kept_${where}`, {
       precision: counted(say, 'panel.working.count.bits', 'count', null, format.precision),
       emin: format.emin,
@@ -359,7 +365,7 @@ function exponentBlocks(say, steps, format) {
     // The line says "Exp = 0".
     said = [quantity('biased_exponent', steps.biased_exponent, { parts })];
   }
-  return [heading(say('panel.working.biased.title')), paragraph(said)];
+  return [heading('biased_exponent', say('panel.working.biased.title')), paragraph(said)];
 }
 
 // S | Exp | T in a table, then the hexadecimal.
@@ -370,7 +376,7 @@ function fieldsBlocks(say, steps) {
     role: `field-${field}`,
   })];
   return [
-    heading(say('panel.working.fields.title')),
+    heading('fields', say('panel.working.fields.title')),
     {
       type: 'table',
       name: 'fields',
@@ -385,7 +391,7 @@ function fieldsBlocks(say, steps) {
 }
 
 function checkBlocks(say, json) {
-  const blocks = [heading(say('panel.working.check.title'))];
+  const blocks = [heading('check', say('panel.working.check.title'))];
   if (json.exact === null) {
     blocks.push(paragraph(sentence(say, 'panel.working.check.infinite', {
       stored: quantity('exploration.shortest', json.shortest),
@@ -408,7 +414,7 @@ function directedBlocks(say, steps) {
     cells: [[quantity(`directed.${name}`, directed[name])]],
   });
   return [
-    heading(say('panel.working.directed.title')),
+    heading('directed', say('panel.working.directed.title')),
     paragraph(sentence(say, 'panel.working.directed.cut', {
       hex: quantity('directed.toward_zero', directed.toward_zero),
     })),
@@ -555,4 +561,18 @@ export function workingBlocks(json, format, say, loaded = {}) {
     encoding: encodingBlocks(say, json, format, runs),
     decoding: decodingBlocks(say, json, format),
   };
+}
+
+// One step of the working, as a practice hint shows it: the blocks of an encoding's step, from its
+// heading to the next one, or the decoding's blocks for the step 'decoding'; null where the
+// working has no such step (a value given as bits has no encoding, a typed zero no rounding, a
+// typed infinity or NaN none at all).
+export function workingStep(json, format, say, step, loaded = {}) {
+  const { encoding, decoding } = workingBlocks(json, format, say, loaded);
+  if (step === 'decoding') return decoding;
+  const blocks = encoding ?? [];
+  const start = blocks.findIndex((block) => block.type === 'heading' && block.step === step);
+  if (start < 0) return null;
+  const next = blocks.findIndex((block, index) => index > start && block.type === 'heading');
+  return blocks.slice(start, next < 0 ? blocks.length : next);
 }

@@ -8,6 +8,9 @@
 // Every quantity carries data-working, its key in the steps object (working.js), and holds the
 // whole value in its text or, where the text words or folds it, in data-value. The section
 // carries data-working-state: closed, loading, shown or failed (the browser tests wait on it).
+//
+// WorkingBlocksView makes the elements of the blocks of one value's working, the section's or a
+// practice hint's (one step of it, practice_view.js).
 
 import { element, whenIdle } from './dom.js';
 import { currentLanguage, say } from './language.js';
@@ -35,126 +38,29 @@ const roleClasses = {
   'field-T': ['bit-string', 'text-T'],
 };
 
-export class WorkingSection {
-  // `load(format, input)`: the exploration with its steps, or null when the module failed (the
-  // panel then says so); `loadSteps(format, input, run, start, count)`: {run, start, steps} with
-  // those steps of a run, or null; `longNumber`: the panel's folded numbers
-  // (ExplorationView.longNumber).
-  constructor({ load, loadSteps, longNumber }) {
-    this.load = load;
-    this.loadSteps = loadSteps;
+// The elements of the blocks of one value's working (working.js): sentences, tables and runs,
+// their long numbers folded, a folded run's next steps loaded in place.
+export class WorkingBlocksView {
+  // `json`: the exploration with its steps, of `format`; `loaded`: the steps of each run loaded
+  // after its first ones ({division: [...], doubling: [...]}), filled in here as pages come;
+  // `whole`: the runs whose long numbers are shown whole (kept by the owner from value to value);
+  // `longNumber`: the panel's folded numbers (ExplorationView.longNumber); `loadSteps(run, start,
+  // count)`: {run, start, steps} with those steps of a run of this value, or null when the module
+  // failed.
+  constructor({ json, format, loaded, whole, longNumber, loadSteps }) {
+    this.json = json;
+    this.format = format;
+    this.loaded = loaded;
+    this.whole = whole;
     this.longNumber = longNumber;
-    this.open = false;
-    this.cache = null; // {id, json, loaded: {division: [...], doubling: [...]}}
-    this.whole = new Set(); // the runs whose long numbers are shown whole
-    this.current = null; // {id, json, format, input} of the section drawn last
-    this.built = null; // {key, body}: the working laid out last, and for what
-    this.section = null;
-    this.body = null;
-    this.toggle = null;
-    this.scheduled = null;
-  }
-
-  // The section for the exploration `json` of `format`, explored from `input`.
-  render(json, format, input) {
-    const id = `${format.name}\n${input}`;
-    this.current = { id, json, format, input };
-    this.toggle = element('button', {
-      type: 'button',
-      'aria-controls': 'working-body',
-      'data-focus-key': 'working-toggle',
-    });
-    this.toggle.addEventListener('click', () => this.setOpen(!this.open));
-    this.body = element('div', { id: 'working-body', class: 'working-body' });
-    this.section = element(
-      'section',
-      { class: 'working', 'aria-labelledby': 'working-heading' },
-      element('h3', { id: 'working-heading' }, say('panel.working.heading')),
-      element('p', { class: 'hint' }, say('panel.working.hint')),
-      this.toggle,
-      this.body,
-    );
-    this.fill(false);
-    return this.section;
-  }
-
-  setOpen(open) {
-    this.open = open;
-    this.fill(true);
-  }
-
-  // The toggle's words and the body as they stand: closed; open with the working, asked for now
-  // (`now`: the reader asked) or once the page is idle.
-  fill(now) {
-    this.toggle.textContent = say(this.open ? 'panel.working.hide' : 'panel.working.show');
-    this.toggle.setAttribute('aria-expanded', String(this.open));
-    this.body.hidden = !this.open;
-    if (!this.open) {
-      this.body.replaceChildren();
-      this.built = null;
-      this.section.dataset.workingState = 'closed';
-      return;
-    }
-    if (this.cache && this.cache.id === this.current.id) {
-      // The panel drawn again (another density, a resize, a language): the working laid out for
-      // the same value and words is moved into the new section rather than made again.
-      if (this.built && this.built.key === this.builtKey()) {
-        this.body.replaceWith(this.built.body);
-        this.body = this.built.body;
-        this.section.dataset.workingState = 'shown';
-        return;
-      }
-      this.build();
-      return;
-    }
-    this.body.replaceChildren(element('p', { class: 'hint' }, say('panel.working.loading')));
-    this.section.dataset.workingState = 'loading';
-    if (now) {
-      this.loadCurrent();
-    } else if (this.scheduled !== this.current.id) {
-      this.scheduled = this.current.id;
-      whenIdle(() => {
-        this.scheduled = null;
-        if (this.open) this.loadCurrent();
-      });
-    }
-  }
-
-  loadCurrent() {
-    const { id, format, input } = this.current;
-    if (this.cache && this.cache.id === id) return;
-    const json = this.load(format.name, input);
-    if (json === null) return;
-    this.cache = { id, json, loaded: { division: [], doubling: [] } };
-    this.build();
-  }
-
-  build() {
-    const { json } = this.cache;
-    if (json.refused) {
-      this.section.dataset.workingState = 'failed';
-      this.body.replaceChildren(element('p', {}, say(`refusal.${json.refused.key}`,
-        json.refused)));
-      return;
-    }
-    const { format } = this.current;
-    const { encoding, decoding } = workingBlocks(json, format, say, this.cache.loaded);
+    this.loadSteps = loadSteps;
     this.occurrences = new Map();
-    const toBits = encoding === null
-      ? [element('p', {}, say('panel.working.from_bits'))]
-      : [this.stepList(encoding)];
-    this.body.replaceChildren(
-      element('h4', {}, say('panel.working.to_bits')),
-      ...toBits,
-      element('h4', {}, say('panel.working.to_value')),
-      element('div', { class: 'working-reading' }, ...decoding.map((block) => this.block(block))),
-    );
-    this.section.dataset.workingState = 'shown';
-    this.built = { key: this.builtKey(), body: this.body };
+    this.root = null; // the element the runs are in, once mounted
   }
 
-  builtKey() {
-    return `${currentLanguage()}\n${this.current.id}`;
+  // The element that holds the blocks made: a run is made again in it when its steps change.
+  mount(root) {
+    this.root = root;
   }
 
   // The encoding's steps as a numbered list, each step under its heading.
@@ -310,29 +216,159 @@ export class WorkingSection {
   // The next page of a run's steps from the module, shown in place; the focus on the button
   // that shows the next page, or on the run once every step is shown.
   showMore(run, { start, count }) {
-    const { format, input } = this.current;
-    const answer = this.loadSteps(format.name, input, run, start, count);
+    const answer = this.loadSteps(run, start, count);
     if (answer === null) return;
     if (answer.refused || answer.start !== start || answer.steps.length !== count) {
       throw new Error(`steps ${start} to ${start + count - 1} of the ${run} asked for, and ` +
         `the module answered ${JSON.stringify(answer).slice(0, 200)}`);
     }
-    const loaded = this.cache.loaded[run];
+    const loaded = this.loaded[run];
     // (Pages come in order: a page is loaded once.)
-    if (loaded.length === start - this.cache.json.steps[run].first.length) {
+    if (loaded.length === start - this.json.steps[run].first.length) {
       loaded.push(...answer.steps);
     }
     this.rebuildRun(run, `working-more-${run}`);
   }
 
   rebuildRun(run, focusKey) {
-    const { encoding } = workingBlocks(this.cache.json, this.current.format, say,
-      this.cache.loaded);
+    const { encoding } = workingBlocks(this.json, this.format, say, this.loaded);
     const block = encoding.find((candidate) => candidate.run === run);
-    const old = this.body.querySelector(`table[data-run="${run}"]`).parentElement;
+    const old = this.root.querySelector(`table[data-run="${run}"]`).parentElement;
     const box = this.run(block);
     old.replaceWith(box);
     const again = box.querySelector(`[data-focus-key="${focusKey}"]`);
     (again ?? box).focus();
+  }
+}
+
+export class WorkingSection {
+  // `load(format, input)`: the exploration with its steps, or null when the module failed (the
+  // panel then says so); `loadSteps(format, input, run, start, count)`: {run, start, steps} with
+  // those steps of a run, or null; `longNumber`: the panel's folded numbers
+  // (ExplorationView.longNumber).
+  constructor({ load, loadSteps, longNumber }) {
+    this.load = load;
+    this.loadSteps = loadSteps;
+    this.longNumber = longNumber;
+    this.open = false;
+    this.cache = null; // {id, json, loaded: {division: [...], doubling: [...]}}
+    this.whole = new Set(); // the runs whose long numbers are shown whole
+    this.current = null; // {id, json, format, input} of the section drawn last
+    this.built = null; // {key, body}: the working laid out last, and for what
+    this.section = null;
+    this.body = null;
+    this.toggle = null;
+    this.scheduled = null;
+  }
+
+  // The section for the exploration `json` of `format`, explored from `input`.
+  render(json, format, input) {
+    const id = `${format.name}\n${input}`;
+    this.current = { id, json, format, input };
+    this.toggle = element('button', {
+      type: 'button',
+      'aria-controls': 'working-body',
+      'data-focus-key': 'working-toggle',
+    });
+    this.toggle.addEventListener('click', () => this.setOpen(!this.open));
+    this.body = element('div', { id: 'working-body', class: 'working-body' });
+    this.section = element(
+      'section',
+      { class: 'working', 'aria-labelledby': 'working-heading' },
+      element('h3', { id: 'working-heading' }, say('panel.working.heading')),
+      element('p', { class: 'hint' }, say('panel.working.hint')),
+      this.toggle,
+      this.body,
+    );
+    this.fill(false);
+    return this.section;
+  }
+
+  setOpen(open) {
+    this.open = open;
+    this.fill(true);
+  }
+
+  // The toggle's words and the body as they stand: closed; open with the working, asked for now
+  // (`now`: the reader asked) or once the page is idle.
+  fill(now) {
+    this.toggle.textContent = say(this.open ? 'panel.working.hide' : 'panel.working.show');
+    this.toggle.setAttribute('aria-expanded', String(this.open));
+    this.body.hidden = !this.open;
+    if (!this.open) {
+      this.body.replaceChildren();
+      this.built = null;
+      this.section.dataset.workingState = 'closed';
+      return;
+    }
+    if (this.cache && this.cache.id === this.current.id) {
+      // The panel drawn again (another density, a resize, a language): the working laid out for
+      // the same value and words is moved into the new section rather than made again.
+      if (this.built && this.built.key === this.builtKey()) {
+        this.body.replaceWith(this.built.body);
+        this.body = this.built.body;
+        this.section.dataset.workingState = 'shown';
+        return;
+      }
+      this.build();
+      return;
+    }
+    this.body.replaceChildren(element('p', { class: 'hint' }, say('panel.working.loading')));
+    this.section.dataset.workingState = 'loading';
+    if (now) {
+      this.loadCurrent();
+    } else if (this.scheduled !== this.current.id) {
+      this.scheduled = this.current.id;
+      whenIdle(() => {
+        this.scheduled = null;
+        if (this.open) this.loadCurrent();
+      });
+    }
+  }
+
+  loadCurrent() {
+    const { id, format, input } = this.current;
+    if (this.cache && this.cache.id === id) return;
+    const json = this.load(format.name, input);
+    if (json === null) return;
+    this.cache = { id, json, loaded: { division: [], doubling: [] } };
+    this.build();
+  }
+
+  build() {
+    const { json } = this.cache;
+    if (json.refused) {
+      this.section.dataset.workingState = 'failed';
+      this.body.replaceChildren(element('p', {}, say(`refusal.${json.refused.key}`,
+        json.refused)));
+      return;
+    }
+    const { format, input } = this.current;
+    const { loaded } = this.cache;
+    const view = new WorkingBlocksView({
+      json,
+      format,
+      loaded,
+      whole: this.whole,
+      longNumber: this.longNumber,
+      loadSteps: (run, start, count) => this.loadSteps(format.name, input, run, start, count),
+    });
+    const { encoding, decoding } = workingBlocks(json, format, say, loaded);
+    const toBits = encoding === null
+      ? [element('p', {}, say('panel.working.from_bits'))]
+      : [view.stepList(encoding)];
+    this.body.replaceChildren(
+      element('h4', {}, say('panel.working.to_bits')),
+      ...toBits,
+      element('h4', {}, say('panel.working.to_value')),
+      element('div', { class: 'working-reading' }, ...decoding.map((block) => view.block(block))),
+    );
+    view.mount(this.body);
+    this.section.dataset.workingState = 'shown';
+    this.built = { key: this.builtKey(), body: this.body };
+  }
+
+  builtKey() {
+    return `${currentLanguage()}\n${this.current.id}`;
   }
 }
