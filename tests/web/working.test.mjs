@@ -12,7 +12,13 @@ import fs from 'node:fs';
 import { describe, test } from 'node:test';
 
 import { catalogue } from '../../web/src/catalogue.js';
-import { runRows, sentence, stepsPerPage, workingBlocks } from '../../web/src/working.js';
+import {
+  runRows,
+  sentence,
+  stepsPerPage,
+  workingBlocks,
+  workingStep,
+} from '../../web/src/working.js';
 
 const read = (name) => JSON.parse(fs.readFileSync(new URL(name, import.meta.url), 'utf8'));
 const { formats, cases } = read('./working_cases.json');
@@ -227,4 +233,29 @@ describe('the working of each exploration', () => {
     ]);
     assert.equal(run.hidden, count - run.rows.length);
   });
+});
+
+// A practice hint shows one step: the encoding's steps, each alone, are the encoding whole, each
+// under its own heading; the decoding is a step too; a step the working lacks is none.
+describe('one step of the working, for a hint', () => {
+  const hintSteps = ['sign', 'integer', 'fraction', 'normalisation', 'rounding', 'biased_exponent',
+    'fields', 'check', 'directed'];
+  const { say } = languages.en;
+  for (const json of cases) {
+    test(nameOf(json), () => {
+      const format = formats[json.format];
+      const { encoding, decoding } = workingBlocks(json, format, say);
+      const found = hintSteps.map((step) => [step, workingStep(json, format, say, step)])
+        .filter(([, blocks]) => blocks !== null);
+      for (const [step, blocks] of found) {
+        assert.equal(blocks[0].step, step);
+        assert.equal(blocks.filter((block) => block.type === 'heading').length, 1, step);
+      }
+      // (A typed infinity or NaN has no steps: a sentence says why.)
+      if (json.text === undefined || json.steps.special) assert.equal(found.length, 0);
+      else assert.deepEqual(found.flatMap(([, blocks]) => blocks), encoding);
+      assert.deepEqual(workingStep(json, format, say, 'decoding'), decoding);
+      if (json.steps.zero) assert.equal(workingStep(json, format, say, 'rounding'), null);
+    });
+  }
 });
