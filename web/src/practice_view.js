@@ -508,6 +508,7 @@ export class PracticeView {
     const label = capitalised(fieldLabel(exercise, field, say));
     if (hintAsked) {
       run.drafts[n][index] = '';
+      run.refusals[n][index] = null;
       run.hintShown[n][index] = true;
       this.fieldParts(n, index).input.value = '';
       this.announce(say('page.practice.announce', {
@@ -534,7 +535,7 @@ export class PracticeView {
       this.announce(`${say('page.practice.announce', {
         field: label,
         verdict: this.verdictWords(run.outcomes[n][index].check),
-      })} ${capitalised(scoreText(score(run.outcomes), say))}.`);
+      })}. ${capitalised(scoreText(score(run.outcomes), say))}.`);
     }
     this.checks += 1;
     this.root.dataset.checks = String(this.checks);

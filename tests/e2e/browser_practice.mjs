@@ -1,0 +1,583 @@
+// The practice view in headless Chromium, checked against repr-practice and repr-explore:
+//
+//   node tests/e2e/browser_practice.mjs --site build-web/site --practice build/repr-practice
+//        --explore build/repr-explore [--screenshots DIR]
+//
+// - A practice link opens its set: each exercise's task and fields are repr-practice's (the sheet
+//   downloaded is its --sheet, byte for byte, in both languages), each input carries its field's
+//   key; "#practice" alone opens the default set and the address then names it whole; links the
+//   module refuses, or that cannot be decoded, are said why.
+// - Answered field by field: 0.1 in binary32 with the bits cut off for T is wrong, said so from
+//   the catalogue with the right answer, and offers the rounding's step of the working, whose
+//   quantities are repr-explore --steps's; the right fields, from repr-explore, are right; a
+//   refused answer says why and is typed again; "?" shows a field's hint before it is answered;
+//   the first answer read counts; the score and the live region follow.
+// - The golden session's answers typed into the page, line by line as at a terminal: its results
+//   file downloaded is the golden one (CR LF lines), in English and, after the switch, Romanian.
+// - The keyboard alone: from the page's link to the view, through a set, a hint opened, and back
+//   to the session, which starts then; the answers kept when the set is opened again.
+// - A phone: no sideways scroll of the page, its targets 24 pixels at least; the Romanian view has
+//   no English word; axe-core finds no WCAG 2.1 A or AA violation on a laptop and a phone, in
+//   both languages, with verdicts and a hint shown.
+// Needs web/node_modules (playwright-core, axe-core) and Chromium at /usr/bin/chromium.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { catalogue } from '../../web/src/catalogue.js';
+import {
+  afterFrames,
+  englishWords,
+  launchChromium,
+  parseArguments,
+  phoneViewport,
+  serve,
+  waitForPanel,
+  waitingFor,
+} from './browser_support.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const require = createRequire(path.join(here, '../../web/package.json'));
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const options = parseArguments({
+  site: 'build-web/site',
+  practice: 'build/repr-practice',
+  explore: 'build/repr-explore',
+  screenshots: null,
+});
+const wordsDir = path.join(here, '../../src/explore/words');
+const words = Object.fromEntries(['en', 'ro'].map((language) => [language,
+  catalogue(JSON.parse(fs.readFileSync(path.join(wordsDir, `${language}.json`), 'utf8'))).say]));
+const golden = (name) => fs.readFileSync(path.join(here, 'golden/practice', name));
+
+const screens = {
+  laptop: { viewport: { width: 1366, height: 768 }, touch: false },
+  phone: { viewport: phoneViewport, touch: true },
+};
+// 0.1 is the first exercise of this set.
+const tenthSet = 'practice=encode&format=binary32&level=2&seed=39&count=10';
+const goldenSet = 'practice=encode&format=binary16&level=2&seed=7&count=10';
+
+let browser = null;
+let address = null;
+
+async function openPage(hash, { screen = 'laptop', locale = 'en-US', scale = 1 } = {}) {
+  const { viewport, touch } = screens[screen];
+  const context = await browser.newContext({
+    viewport,
+    hasTouch: touch,
+    isMobile: touch,
+    acceptDownloads: true,
+    locale,
+    deviceScaleFactor: scale,
+  });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
+  await page.goto(`${address}#${hash}`);
+  await settled(page);
+  return page;
+}
+
+// The view done with the set or link asked for: ready, refused or failed.
+const settled = (page) => page.waitForFunction(() =>
+  ['ready', 'refused', 'failed'].includes(document.getElementById('practice').dataset.state),
+null, { timeout: 20000 });
+const checks = (page) => page.evaluate(() =>
+  Number(document.getElementById('practice').dataset.checks || 0));
+
+// Types `text` into the focused input, over what it holds (a refused answer is typed again), and
+// presses Enter; resolves once the module has answered.
+async function typeAnswer(page, text) {
+  const before = await checks(page);
+  await page.evaluate(() => document.activeElement.select());
+  if (text !== '') await page.keyboard.type(text);
+  else await page.keyboard.press('Delete');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((n) =>
+    Number(document.getElementById('practice').dataset.checks || 0) > n, before);
+}
+
+async function answer(page, number, key, text) {
+  await page.fill(`#answer-${number}-${key}`, '');
+  await page.focus(`#answer-${number}-${key}`);
+  await typeAnswer(page, text);
+}
+
+// A field as the page shows it: its verdict (the input's data-verdict), the words under it, and
+// whether it takes another answer.
+const fieldState = (page, number, key) => page.$eval(`#answer-${number}-${key}`, (input) => ({
+  verdict: input.dataset.verdict ?? null,
+  words: input.closest('.answer').querySelector('.verdict').textContent,
+  readOnly: input.readOnly,
+  hint: input.closest('.answer').querySelector('.hint-toggle')?.textContent ?? null,
+}));
+
+function run(tool, args) {
+  const ran = spawnSync(tool, args, { env: { PATH: process.env.PATH } });
+  if (ran.status !== 0) throw new Error(`${tool} ${args.join(' ')}: ${ran.stderr}`);
+  return ran.stdout;
+}
+
+const explored = (format, input, ...more) =>
+  JSON.parse(run(options.explore, ['--json', ...more, '--format', format, '--', input]));
+
+// repr-practice's options for a practice link's parts.
+const practiceOptions = (hash) => hash.split('&').flatMap((part) => {
+  const [name, value] = part.split('=');
+  return [name === 'practice' ? '--kind' : `--${name}`, value];
+});
+
+async function download(page, selector) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
+  return { name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path()) };
+}
+
+function compareBytes(faults, where, got, wanted) {
+  if (got.equals(wanted)) return;
+  const [a, b] = [got.toString('utf8'), wanted.toString('utf8')];
+  let at = 0;
+  while (at < a.length && a[at] === b[at]) ++at;
+  faults.push(`${where}: differs at character ${at}: ${JSON.stringify(a.slice(at, at + 80))}, ` +
+    `expected ${JSON.stringify(b.slice(at, at + 80))}`);
+}
+
+// ---- The set a link opens
+
+async function opensItsSet() {
+  const faults = [];
+  for (const [language, locale] of [['en', 'en-US'], ['ro', 'ro-RO']]) {
+    const page = await openPage(tenthSet, { locale });
+    const sheet = await download(page, '#practice-sheet');
+    const wanted = run(options.practice, [...practiceOptions(tenthSet), '--sheet', '--lang',
+      language]);
+    compareBytes(faults, `${language} sheet`, sheet.bytes, wanted);
+    if (sheet.name !== 'repr-practice-encode-binary32-2-39-sheet.txt') {
+      faults.push(`the sheet is named ${sheet.name}`);
+    }
+    // The tasks as the sheet has them, and one input a field, with its key.
+    const shown = await page.$$eval('.exercise', (exercises) => exercises.map((exercise) => ({
+      task: exercise.querySelector('.task').textContent,
+      keys: [...exercise.querySelectorAll('input')].map((input) => input.dataset.answer),
+      labelled: [...exercise.querySelectorAll('input')].every((input) =>
+        input.labels.length === 1 && input.labels[0].textContent !== ''),
+    })));
+    const tasks = wanted.toString('utf8').split('\n').filter((line) => /^\d+\. /.test(line));
+    if (JSON.stringify(shown.map((e) => e.task)) !== JSON.stringify(tasks)) {
+      faults.push(`${language}: the tasks are ${shown.map((e) => e.task).join(' | ')}`);
+    }
+    for (const exercise of shown) {
+      if (exercise.keys.join(' ') !== 'S Exp T hex' || !exercise.labelled) {
+        faults.push(`${language}: ${exercise.task}: inputs ${exercise.keys.join(' ')}`);
+      }
+    }
+    await page.context().close();
+  }
+  // The golden set's sheet, downloaded from the page in either language.
+  for (const [language, locale] of [['en', 'en-US'], ['ro', 'ro-RO']]) {
+    const page = await openPage(goldenSet, { locale });
+    const sheet = await download(page, '#practice-sheet');
+    compareBytes(faults, `golden ${language} sheet`, sheet.bytes, golden(`sheet_${language}.txt`));
+    await page.context().close();
+  }
+  return faults;
+}
+
+// "#practice" alone opens the default set, which the address then names; links refused say why.
+const links = [
+  { hash: 'practice', state: 'ready',
+    address: '#practice=mixed&format=binary32&level=1&seed=1&count=10' },
+  { hash: 'practice=encoding&format=binary32', state: 'refused',
+    message: words.en('practice.request.unknown_kind', { kind: '\u2068encoding\u2069' }) },
+  { hash: 'practice=limits&level=9', state: 'refused',
+    message: words.en('practice.request.level', { level: '\u20689\u2069', most: 3 }) },
+  { hash: 'practice=decode&seed=%zz', state: 'refused',
+    message: words.en('page.practice.link_encoding') },
+];
+
+async function followsLinks() {
+  const faults = [];
+  for (const link of links) {
+    const page = await openPage(link.hash);
+    const seen = await page.evaluate(() => ({
+      state: document.getElementById('practice').dataset.state,
+      message: document.getElementById('practice-message').textContent,
+      address: window.location.hash,
+      exercises: document.querySelectorAll('.exercise').length,
+      session: document.getElementById('session').hidden,
+    }));
+    if (seen.state !== link.state) faults.push(`${link.hash}: ${seen.state}`);
+    if (link.message && seen.message !== link.message) {
+      faults.push(`${link.hash}: says "${seen.message}"`);
+    }
+    if (link.address && (seen.address !== link.address || seen.exercises !== 10)) {
+      faults.push(`${link.hash}: ${seen.exercises} exercises at ${seen.address}`);
+    }
+    if (!seen.session) faults.push(`${link.hash}: the session is shown beside the practice`);
+    await page.context().close();
+  }
+  return faults;
+}
+
+// ---- Answering
+
+// The leaves of a working's steps: dotted key -> value as text (as browser_explorer.mjs reads
+// them).
+function stepLeaves(steps, prefix = '', into = new Map()) {
+  for (const [key, value] of Object.entries(steps)) {
+    const dotted = prefix + key;
+    if (value !== null && typeof value === 'object' && !Array.isArray(value.first)) {
+      stepLeaves(value, `${dotted}.`, into);
+    } else if (value === null || typeof value !== 'object') {
+      into.set(dotted, value === null ? null : String(value));
+    }
+  }
+  return into;
+}
+
+// The hint's quantities against repr-explore --steps: each one the reference's, and among them
+// the decision and the kept bits, the guard and the sticky bit of the rounding.
+async function hintFaults(page, number, key, format, input, wantedKeys) {
+  const faults = [];
+  await page.waitForFunction((id) => document.getElementById(id)?.dataset.hintState === 'shown',
+    `hint-${number}-${key}`);
+  const reference = explored(format, input, '--steps');
+  const leaves = stepLeaves(reference.steps);
+  const shown = await page.$$eval(`#hint-${number}-${key} [data-working]`, (elements) =>
+    elements.map((e) => [e.dataset.working, e.dataset.value ?? e.textContent]));
+  for (const [name, value] of shown) {
+    const wanted = name.startsWith('exploration.')
+      ? reference[name.slice('exploration.'.length)]
+      : leaves.get(name);
+    if (String(wanted) !== value) faults.push(`hint ${name}: ${value}, expected ${wanted}`);
+  }
+  const names = new Set(shown.map(([name]) => name));
+  for (const name of wantedKeys) if (!names.has(name)) faults.push(`the hint lacks ${name}`);
+  return faults;
+}
+
+async function answersFieldByField() {
+  const faults = [];
+  const page = await openPage(tenthSet);
+  const en = words.en;
+  // 0.1: the sign and the exponent right, T cut where it rounds up, the hexadecimal right.
+  const tenth = explored('binary32', '0.1');
+  const cut = '10011001100110011001100';
+  await answer(page, 1, 'S', tenth.S);
+  await answer(page, 1, 'Exp', tenth.Exp);
+  await answer(page, 1, 'T', cut);
+  let state = await fieldState(page, 1, 'T');
+  const rounding = en('page.practice.hint_show', { step: en('practice.step.rounding') });
+  const wrongWords = en('practice.wrong_because', {
+    verdict: en('practice.verdict.wrong'),
+    diagnosis: en('practice.diagnosis.cut_not_rounded'),
+  });
+  const said = state.words.toLowerCase();
+  if (state.verdict !== 'wrong' || !said.startsWith(wrongWords.toLowerCase()) ||
+      !said.endsWith(en('practice.answer', { answer: tenth.T }).toLowerCase()) ||
+      state.hint !== rounding || !state.readOnly) {
+    faults.push(`0.1's T cut off: ${JSON.stringify(state)}`);
+  }
+  // The hint: the rounding's step, opened from the keyboard.
+  await page.focus('#answer-1-T ~ .hint-slot .hint-toggle');
+  await page.keyboard.press('Enter');
+  faults.push(...await hintFaults(page, 1, 'T', 'binary32', '0.1',
+    ['kept', 'guard', 'sticky', 'decision', 'rounded']));
+  const decision = await page.$eval('#hint-1-T [data-working="decision"]', (e) => e.dataset.value);
+  if (decision !== 'up') faults.push(`the hint's decision is ${decision}`);
+  await answer(page, 1, 'hex', tenth.hex.toUpperCase().replace('0X', '0x'));
+  // The first answer read counts: the right T typed now is not read.
+  await page.fill('#answer-1-T', tenth.T).catch(() => {});
+  if ((await page.inputValue('#answer-1-T')) !== cut) faults.push('T took a second answer');
+  // Exercise 2 answered right, field by field, with a refused answer and a hint before it.
+  const task = await page.textContent('#exercise-2');
+  const value = task.match(/^2\. \S+ (\S+) /)[1];
+  const second = explored('binary32', value);
+  await answer(page, 2, 'S', second.S);
+  await answer(page, 2, 'Exp', '1x');
+  state = await fieldState(page, 2, 'Exp');
+  const refusal = en('practice.refusal.bits_character',
+    { text: '\u20681x\u2069', character: '\u2068x\u2069', position: 2 });
+  if (state.verdict !== null || state.readOnly || state.words !== refusal) {
+    faults.push(`a refused Exp: ${JSON.stringify(state)}, not "${refusal}"`);
+  }
+  await answer(page, 2, 'Exp', '?');
+  await page.waitForFunction(() =>
+    document.getElementById('hint-2-Exp')?.dataset.hintState === 'shown');
+  faults.push(...await hintFaults(page, 2, 'Exp', 'binary32', value,
+    ['biased_exponent', 'biased_exponent_bits']));
+  for (const key of ['Exp', 'T', 'hex']) await answer(page, 2, key, second[key]);
+  for (const key of ['S', 'Exp', 'T', 'hex']) {
+    state = await fieldState(page, 2, key);
+    if (state.verdict !== 'right' || state.words !== 'Right') {
+      faults.push(`exercise 2's ${key}: ${JSON.stringify(state)}`);
+    }
+  }
+  // The score, and the last verdict announced.
+  const score = await page.textContent('#practice-score');
+  const wantedScore = `Score: 7 of 8 fields right · ${en('page.practice.progress',
+    { answered: 8, total: 40 })}`;
+  if (score !== wantedScore) faults.push(`the score says "${score}"`);
+  await afterFrames(page);
+  const live = await page.textContent('#practice-live');
+  if (!live.startsWith('The bits in hexadecimal (8 digits): right.') ||
+      !live.includes('Score: 7 of 8 fields right.')) {
+    faults.push(`the live region says "${live}"`);
+  }
+  await page.context().close();
+  return faults;
+}
+
+// The golden session's lines typed as at a terminal: into the field that has the focus, each
+// followed by Enter. The results downloaded are the golden ones, in both languages.
+async function goldenResults() {
+  const faults = [];
+  const page = await openPage(goldenSet);
+  const lines = golden('session.input').toString('utf8').split('\n').slice(0, -1);
+  await page.focus('#answer-1-S');
+  for (const line of lines) await typeAnswer(page, line);
+  for (const language of ['en', 'ro']) {
+    if (language === 'ro') await page.selectOption('#language', 'ro');
+    const results = await download(page, '#practice-results');
+    const wanted = golden(`session_${language}.results`).toString('utf8').replace(/\n/g, '\r\n');
+    compareBytes(faults, `${language} results`, results.bytes, Buffer.from(wanted, 'utf8'));
+    if (results.name !== 'repr-practice-encode-binary16-2-7.txt') {
+      faults.push(`the results are named ${results.name}`);
+    }
+  }
+  await page.context().close();
+  return faults;
+}
+
+// ---- The keyboard, the views
+
+// Shift+Tab until the element `id` has the focus, or a fault after a screenful of stops.
+async function tabTo(page, id) {
+  for (let stop = 0; stop < 20; ++stop) {
+    if ((await page.evaluate(() => document.activeElement.id)) === id) return [];
+    await page.keyboard.press('Shift+Tab');
+  }
+  return [`Shift+Tab never reaches #${id}`];
+}
+
+async function keyboardAlone() {
+  const faults = [];
+  const context = await browser.newContext({ viewport: screens.laptop.viewport });
+  const page = await context.newPage();
+  await page.goto(`${address}#format=binary32&value=0.5`);
+  await waitingFor(page, 'line');
+  await waitForPanel(page);
+  // From the terminal, Esc to its controls, and back with Shift+Tab to the masthead's link.
+  await page.keyboard.press('Escape');
+  faults.push(...await tabTo(page, 'to-practice'));
+  await page.keyboard.press('Enter');
+  await settled(page);
+  if ((await page.evaluate(() => document.activeElement.id)) !== 'practice-heading') {
+    faults.push('the practice view\'s heading has not the focus');
+  }
+  // Tab to the form's kind, choose with the keys, open the set.
+  await page.keyboard.press('Tab');
+  const tabbed = await page.evaluate(() => document.activeElement.id);
+  if (tabbed !== 'practice-kind') faults.push(`Tab goes to ${tabbed}`);
+  await page.keyboard.press('End'); // mixed
+  await page.focus('#practice-seed');
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type('5');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.location.hash.includes('seed=5'));
+  await settled(page);
+  // Enter checks a field and goes on to the next one.
+  await page.focus('#answer-1-S, .exercise input');
+  // (An answer the field reads, right or wrong: one of its words, or a digit.)
+  const first = await page.evaluate(() => document.activeElement.id);
+  await typeAnswer(page, await page.evaluate(() =>
+    document.activeElement.list?.options[0].value ?? '0'));
+  const next = await page.evaluate(() => document.activeElement.id);
+  if (next === first || !next.startsWith('answer-')) faults.push(`Enter left the focus on ${next}`);
+  // Back to the session: it keeps the panel's value and its dialogue goes on.
+  faults.push(...await tabTo(page, 'to-session'));
+  await page.keyboard.press('Enter');
+  await waitingFor(page, 'line');
+  const back = await page.evaluate(() => ({
+    address: window.location.hash,
+    practice: document.getElementById('practice').hidden,
+    panel: document.querySelector('#explore-input').value,
+  }));
+  if (back.address !== '#format=binary32&value=0.5' || !back.practice || back.panel !== '0.5') {
+    faults.push(`back to the session: ${JSON.stringify(back)}`);
+  }
+  // And to the practice again: the set with its answer.
+  await page.keyboard.press('Escape');
+  faults.push(...await tabTo(page, 'to-practice'));
+  await page.keyboard.press('Enter');
+  await settled(page);
+  const kept = await page.$eval(`#${first}`, (input) => input.dataset.verdict ?? null);
+  if (kept === null) faults.push('the answer given before is lost');
+  await context.close();
+  return faults;
+}
+
+// A phone: the page never scrolls sideways, with a long binary128 set, verdicts and a hint; the
+// inputs and buttons are targets of 24 pixels.
+async function onAPhone() {
+  const faults = [];
+  const page = await openPage('practice=mixed&format=binary128&level=3&seed=11&count=6',
+    { screen: 'phone' });
+  await page.focus('.exercise input');
+  await typeAnswer(page, '?');
+  await page.waitForFunction(() =>
+    document.querySelector('.practice-hint')?.dataset.hintState === 'shown');
+  const seen = await page.evaluate(() => ({
+    pageWidth: document.documentElement.scrollWidth,
+    screenWidth: window.innerWidth,
+    small: [...document.querySelectorAll('#practice input, #practice button, #practice select')]
+      .map((e) => e.getBoundingClientRect())
+      .filter((box) => box.width > 0 && (box.height < 24 || box.width < 24)).length,
+  }));
+  if (seen.pageWidth > seen.screenWidth) {
+    faults.push(`the page is ${seen.pageWidth}px wide on a ${seen.screenWidth}px screen`);
+  }
+  if (seen.small > 0) faults.push(`${seen.small} targets smaller than 24 pixels`);
+  await page.context().close();
+  return faults;
+}
+
+// ---- Languages and readers
+
+async function romanianView() {
+  const faults = [];
+  const page = await openPage(tenthSet, { locale: 'ro-RO' });
+  await answer(page, 1, 'T', '1001');
+  await answer(page, 1, 'S', 'x');
+  await page.click('#answer-1-T ~ .hint-slot .hint-toggle');
+  await page.waitForFunction(() =>
+    document.getElementById('hint-1-T')?.dataset.hintState === 'shown');
+  const texts = await page.evaluate(() => {
+    const view = document.getElementById('practice').cloneNode(true);
+    // (The tool's syntax and the answers typed are no words; nor is the link.)
+    for (const e of view.querySelectorAll('.quantity:not(.worded), input, .practice-link a, ' +
+      '.right-answer, select')) {
+      e.remove();
+    }
+    const named = [...document.querySelectorAll('#practice [aria-label], nav [aria-label]')]
+      .map((e) => e.getAttribute('aria-label'));
+    return [view.textContent, ...named];
+  });
+  for (const text of texts) {
+    const found = text.match(englishWords);
+    if (found) {
+      faults.push(`"${found[0]}" in "…${text.slice(Math.max(0, found.index - 50),
+        found.index + 50)}…"`);
+    }
+    if (/(^|\s)(page\.)?practice\.[a-z]|[{}]/.test(text)) {
+      faults.push(`a key or a brace in "${text}"`);
+    }
+  }
+  await page.context().close();
+  return faults;
+}
+
+export const axeResults = [];
+
+async function accessible() {
+  const faults = [];
+  for (const screen of ['laptop', 'phone']) {
+    for (const locale of ['en-US', 'ro-RO']) {
+      const page = await openPage(tenthSet, { screen, locale });
+      await answer(page, 1, 'S', '0');
+      await answer(page, 1, 'T', '1001');
+      await answer(page, 1, 'Exp', 'x');
+      await page.click('#answer-1-T ~ .hint-slot .hint-toggle');
+      await page.waitForFunction(() =>
+        document.getElementById('hint-1-T')?.dataset.hintState === 'shown');
+      await page.evaluate(axeSource);
+      const violations = await page.evaluate(async () => {
+        const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+        const result = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+        return result.violations.map((violation) => `${violation.id} (${violation.impact}): ` +
+          `${violation.nodes.map((n) => n.target).join(', ')}`);
+      });
+      axeResults.push(`${screen} (${locale}): ${violations.length} violations`);
+      faults.push(...violations.map((violation) => `${screen} ${locale}: ${violation}`));
+      await page.context().close();
+    }
+  }
+  return faults;
+}
+
+// ---- Screenshots
+
+// The view as a student sees it: 0.1's T answered with the bits cut off, its hint open, on a
+// laptop and on a phone, in both languages. practice-laptop-en is the README's picture.
+async function screenshots() {
+  fs.mkdirSync(options.screenshots, { recursive: true });
+  const shots = [
+    { name: 'practice-laptop-en', screen: 'laptop', locale: 'en-US' },
+    { name: 'practice-laptop-ro', screen: 'laptop', locale: 'ro-RO' },
+    { name: 'practice-phone-en', screen: 'phone', locale: 'en-US', scale: 2 },
+    { name: 'practice-phone-ro', screen: 'phone', locale: 'ro-RO', scale: 2 },
+  ];
+  const tenth = explored('binary32', '0.1');
+  for (const shot of shots) {
+    const page = await openPage(tenthSet, shot);
+    await answer(page, 1, 'S', tenth.S);
+    await answer(page, 1, 'Exp', tenth.Exp);
+    await answer(page, 1, 'T', '10011001100110011001100');
+    await page.click('#answer-1-T ~ .hint-slot .hint-toggle');
+    await page.waitForFunction(() =>
+      document.getElementById('hint-1-T')?.dataset.hintState === 'shown');
+    await page.focus('#answer-1-hex');
+    await page.keyboard.type('0x3dcc');
+    await page.$eval('#exercise-1', (heading) => heading.scrollIntoView());
+    await afterFrames(page);
+    await page.screenshot({ path: path.join(options.screenshots, `${shot.name}.png`) });
+    await page.context().close();
+  }
+}
+
+async function main() {
+  const server = await serve(options.site);
+  address = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launchChromium();
+  let passed = 0;
+  let failed = 0;
+  const checksToRun = [
+    ['a practice link opens its set: repr-practice\'s tasks, fields and sheet', opensItsSet],
+    ['"#practice" opens the default set; refused links say why', followsLinks],
+    ['answered field by field: verdicts, diagnoses, hints from the working, the score',
+      answersFieldByField],
+    ['the golden session typed in: its results file, in both languages', goldenResults],
+    ['the keyboard alone, to the practice, through a set and back to the session',
+      keyboardAlone],
+    ['on a phone: no sideways scroll, targets of 24 pixels', onAPhone],
+    ['the Romanian view has no English word', romanianView],
+    ['axe-core: no WCAG 2.1 A or AA violation on the practice view', accessible],
+  ];
+  try {
+    for (const [name, check] of checksToRun) {
+      let faults;
+      try {
+        faults = await check();
+      } catch (error) {
+        faults = [String(error.stack ?? error)];
+      }
+      if (faults.length === 0) {
+        ++passed;
+        console.log(`ok      ${name}`);
+      } else {
+        ++failed;
+        console.log(`FAILED  ${name}\n  ${faults.join('\n  ')}`);
+      }
+    }
+    for (const result of axeResults) console.log(`axe-core: ${result}`);
+    if (options.screenshots) await screenshots();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+}
+
+await main();
