@@ -5,8 +5,9 @@
 //
 // - A practice link opens its set: each exercise's task and fields are repr-practice's (the sheet
 //   downloaded is its --sheet, byte for byte, in both languages), each input carries its field's
-//   key; "#practice" alone opens the default set and the address then names it whole; links the
-//   module refuses, or that cannot be decoded, are said why.
+//   key; the one-file page opened from disk makes the same set; "#practice" alone opens the
+//   default set and the address then names it whole; links the module refuses, or that cannot be
+//   decoded, are said why.
 // - Answered field by field: 0.1 in binary32 with the bits cut off for T is wrong, said so from
 //   the catalogue with the right answer, and offers the rounding's step of the working, whose
 //   quantities are repr-explore --steps's; the right fields, from repr-explore, are right; a
@@ -181,6 +182,19 @@ async function opensItsSet() {
     compareBytes(faults, `golden ${language} sheet`, sheet.bytes, golden(`sheet_${language}.txt`));
     await page.context().close();
   }
+  return faults;
+}
+
+// The one-file page opened from disk makes the same set (its WebAssembly in its script).
+async function oneFilePage() {
+  const faults = [];
+  const context = await browser.newContext({ viewport: screens.laptop.viewport, locale: 'en-US' });
+  const page = await context.newPage();
+  await page.goto(`file://${path.join(options.site, 'repr.html')}#${goldenSet}`);
+  await settled(page);
+  const sheet = await download(page, '#practice-sheet');
+  compareBytes(faults, 'the one-file page\'s sheet', sheet.bytes, golden('sheet_en.txt'));
+  await context.close();
   return faults;
 }
 
@@ -544,6 +558,7 @@ async function main() {
   let failed = 0;
   const checksToRun = [
     ['a practice link opens its set: repr-practice\'s tasks, fields and sheet', opensItsSet],
+    ['the one-file page from disk makes the same set', oneFilePage],
     ['"#practice" opens the default set; refused links say why', followsLinks],
     ['answered field by field: verdicts, diagnoses, hints from the working, the score',
       answersFieldByField],

@@ -145,7 +145,9 @@ test('every key the modules name literally is in both catalogues', () => {
   const named = new Set();
   for (const file of fs.readdirSync(sources).filter((name) => name.endsWith('.js'))) {
     const code = fs.readFileSync(path.join(sources, file), 'utf8');
-    for (const match of code.matchAll(/say\(\s*'((?:panel|page)\.[a-z_.]+)'/g)) named.add(match[1]);
+    for (const match of code.matchAll(/say\(\s*'((?:panel|page|practice)\.[a-z_.]+)'/g)) {
+      named.add(match[1]);
+    }
   }
   assert.ok(named.size > 30, `only ${named.size} keys found in the modules`);
   for (const language of languages) {

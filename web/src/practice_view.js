@@ -104,7 +104,6 @@ export class PracticeView {
     this.runs = new Map(); // the normalised request's query -> PracticeRun
     this.run = null; // the run shown
     this.hash = null; // the link shown, or being opened
-    this.refused = null; // the words of a link refused, with the request the form shows
     this.checks = 0;
     this.pending = new Set(); // the fields whose answer the module is checking
     this.expanded = new Set();
@@ -178,7 +177,6 @@ export class PracticeView {
       this.showRefused(refusalWords('practice.request', set.refused), this.requestOf(link.query));
       return;
     }
-    this.refused = null;
     const query = set.request.query;
     if (!this.runs.has(query)) this.runs.set(query, new PracticeRun(set));
     this.run = this.runs.get(query);
@@ -190,7 +188,6 @@ export class PracticeView {
 
   showRefused(words, request) {
     this.run = null;
-    this.refused = { words, request };
     this.fillForm(request);
     this.message.textContent = words;
     this.body.replaceChildren();
@@ -231,15 +228,14 @@ export class PracticeView {
       this.live);
   }
 
-  // The page's language has changed: every text again, the answers, the focus and the message
-  // kept (a message of the module's words said again in the new ones).
+  // The page's language has changed: every text again, the answers, what the form holds and the
+  // focus kept, and a refusal said again in the new words.
   relabel() {
     const focused = document.activeElement && this.root.contains(document.activeElement)
       ? document.activeElement.id
       : null;
     const request = this.formRequest();
     this.build();
-    this.fillForm(request);
     if (this.run) {
       this.drawRun();
     } else if (this.root.dataset.state === 'loading') {
@@ -247,6 +243,7 @@ export class PracticeView {
     } else if (this.hash !== null && this.root.dataset.state === 'refused') {
       this.open(this.hash);
     }
+    this.fillForm(request);
     if (focused) document.getElementById(focused)?.focus();
   }
 
