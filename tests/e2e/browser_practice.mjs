@@ -19,7 +19,7 @@
 //   to the session, which starts then; the answers kept when the set is opened again.
 // - A phone: no sideways scroll of the page, its targets 24 pixels at least; the Romanian view has
 //   no English word; axe-core finds no WCAG 2.1 A or AA violation on a laptop and a phone, in
-//   both languages, with verdicts and a hint shown.
+//   both languages, with verdicts, a refusal, a hint and the form that chooses a set shown.
 // Needs web/node_modules (playwright-core, axe-core) and Chromium at /usr/bin/chromium.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -390,7 +390,10 @@ async function keyboardAlone() {
   if ((await page.evaluate(() => document.activeElement.id)) !== 'practice-heading') {
     faults.push('the practice view\'s heading has not the focus');
   }
-  // Tab to the form's kind, choose with the keys, open the set.
+  // Tab to the form, folded while a set is shown: Enter opens it; the kind chosen with the keys,
+  // the seed typed, and Enter opens the set.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
   await page.keyboard.press('Tab');
   const tabbed = await page.evaluate(() => document.activeElement.id);
   if (tabbed !== 'practice-kind') faults.push(`Tab goes to ${tabbed}`);
@@ -442,13 +445,15 @@ async function onAPhone() {
   await typeAnswer(page, '?');
   await page.waitForFunction(() =>
     document.querySelector('.practice-hint')?.dataset.hintState === 'shown');
-  const seen = await page.evaluate(() => ({
+  // (A page wider than the phone's screen widens the window's layout too: the screen's width is
+  // the phone's own.)
+  const seen = await page.evaluate((screenWidth) => ({
     pageWidth: document.documentElement.scrollWidth,
-    screenWidth: window.innerWidth,
+    screenWidth,
     small: [...document.querySelectorAll('#practice input, #practice button, #practice select')]
       .map((e) => e.getBoundingClientRect())
       .filter((box) => box.width > 0 && (box.height < 24 || box.width < 24)).length,
-  }));
+  }), phoneViewport.width);
   if (seen.pageWidth > seen.screenWidth) {
     faults.push(`the page is ${seen.pageWidth}px wide on a ${seen.screenWidth}px screen`);
   }
@@ -505,6 +510,8 @@ async function accessible() {
       await page.click('#answer-1-T ~ .hint-slot .hint-toggle');
       await page.waitForFunction(() =>
         document.getElementById('hint-1-T')?.dataset.hintState === 'shown');
+      // (The form that chooses a set open too.)
+      await page.click('#practice-choose summary');
       await page.evaluate(axeSource);
       const violations = await page.evaluate(async () => {
         const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
@@ -543,7 +550,9 @@ async function screenshots() {
       document.getElementById('hint-1-T')?.dataset.hintState === 'shown');
     await page.focus('#answer-1-hex');
     await page.keyboard.type('0x3dcc');
+    // (The field typed in kept in view above the score, as the browser keeps it.)
     await page.$eval('#exercise-1', (heading) => heading.scrollIntoView());
+    await page.$eval('#answer-1-hex', (input) => input.scrollIntoView({ block: 'nearest' }));
     await afterFrames(page);
     await page.screenshot({ path: path.join(options.screenshots, `${shot.name}.png`) });
     await page.context().close();

@@ -106,6 +106,7 @@ export class PracticeView {
     this.hash = null; // the link shown, or being opened
     this.checks = 0;
     this.pending = new Set(); // the fields whose answer the module is checking
+    this.formOpen = null; // the form opened or folded by the reader, or null
     this.expanded = new Set();
     this.whole = new Set();
     this.numbers = new ExplorationView({
@@ -188,6 +189,7 @@ export class PracticeView {
 
   showRefused(words, request) {
     this.run = null;
+    this.form.open = true;
     this.fillForm(request);
     this.message.textContent = words;
     this.body.replaceChildren();
@@ -278,7 +280,7 @@ export class PracticeView {
       'form',
       { id: 'practice-request', novalidate: '' },
       element('fieldset', {},
-        element('legend', {}, say('page.practice.choose')),
+        element('legend', { class: 'visually-hidden' }, say('page.practice.choose')),
         labelled('kind', controls.kind),
         labelled('format', controls.format),
         labelled('level', controls.level),
@@ -298,7 +300,15 @@ export class PracticeView {
       else window.location.hash = link;
     });
     this.controls = controls;
-    return form;
+    // Folded while a set is shown, so that a phone shows the exercises first; open where there is
+    // none, and as the reader leaves it.
+    const choice = element('details', { id: 'practice-choose' },
+      element('summary', {}, say('page.practice.choose')), form);
+    choice.open = this.formOpen ?? this.run === null;
+    choice.addEventListener('toggle', () => {
+      this.formOpen = choice.open;
+    });
+    return choice;
   }
 
   fillForm(request) {
@@ -313,6 +323,7 @@ export class PracticeView {
   drawRun() {
     const { set } = this.run;
     const { request } = set;
+    this.form.open = this.formOpen ?? false;
     this.fillForm(request);
     this.score = element('p', { id: 'practice-score', class: 'practice-score' });
     const title = say('practice.title', {
