@@ -241,7 +241,8 @@ class Session {
         write("\n");
         return false;
       }
-      if (echo_) write(*line + "\n");
+      // As if typed; in display form, so that no byte read can act on a terminal.
+      if (echo_) write(shown(*line) + "\n");
       if (is_hint_request(*line)) {
         write(indented(repr::hint_text(exercise, repr::field_hint(exercise, field.key), words_)));
         continue;

@@ -46,8 +46,7 @@ const AskedQuantity& asked_quantity(const Subject& s) {
   for (const AskedQuantity& asked : s.exercise.question.quantities) {
     if (key_name(asked.quantity) == s.field.key) return asked;
   }
-  REPR_ASSERT(false && "a limits field without its quantity");
-  return s.exercise.question.quantities.front();
+  unreachable();  // every field of a limits exercise is one of its quantities
 }
 
 std::string quantity_hex(const Subject& s) {

@@ -308,7 +308,7 @@ Exercise exercise_of(ExerciseKind kind, const ExploreFormat& format, std::string
       fill_rounding(exercise);
       break;
     default:
-      REPR_ASSERT(false && "exercise_of: a kind with an input");
+      unreachable();  // limits and mixed take no input
   }
   return exercise;
 }

@@ -69,9 +69,9 @@ std::optional<std::string> as_power(std::string_view magnitude) {
   return "2^" + std::to_string(bits - 1);
 }
 
-// The notations of a value the checker takes that a short answer can list: the plain decimal, and
-// p/2^k (2^k for a power of two).
-std::vector<std::string> value_alternatives(const std::string& answer) {
+}  // namespace
+
+std::vector<std::string> value_notations(const std::string& answer) {
   if (answer == "nan") return {"nan"};
   if (answer == "inf") return {"inf", "infinity", "+inf"};
   if (answer == "-inf") return {"-inf", "-infinity"};
@@ -86,6 +86,8 @@ std::vector<std::string> value_alternatives(const std::string& answer) {
   }
   return alternatives;
 }
+
+namespace {
 
 // ---- Sub-questions
 
@@ -118,7 +120,7 @@ std::string sub_question(const ExerciseField& field, const Catalogue& words) {
     case AnswerKind::hex:
       return short_answer({field.answer, field.answer.substr(2)});
     case AnswerKind::value:
-      return short_answer(value_alternatives(field.answer));
+      return short_answer(value_notations(field.answer));
     default:
       return multiple_choice(field, words);
   }

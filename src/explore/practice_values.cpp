@@ -22,8 +22,7 @@ std::string drawn_until(Draw draw, Accept accept) {
     std::string text = draw();
     if (accept(text)) return text;
   }
-  REPR_ASSERT(false && "a generator that meets its test too rarely");
-  return {};
+  unreachable();  // a generator that meets its test this rarely is a mistake
 }
 
 // floor(n * log10(2)) for |n| < 2^14 + 2^13: with log10(2) to 15 digits, n * log10(2) is off by
@@ -68,7 +67,7 @@ std::string random_decimal(PracticeStream& stream, int count, std::int64_t lead)
   return decimal_text(negative, digits, lead - (count - 1));
 }
 
-std::string with_sign(bool negative, std::string magnitude) {
+std::string with_sign(bool negative, const std::string& magnitude) {
   return negative ? std::string("-").append(magnitude) : magnitude;
 }
 
@@ -311,8 +310,8 @@ Uint128 edge_bits_for_neighbours(const ExploreFormat& format, PracticeStream& st
       break;
     case 4: {
       // 2^k near 1, where the gap below is half the gap above.
-      const auto biased = static_cast<std::uint64_t>(f.bias() + stream.between(-10, 10));
-      magnitude = shift_left(Uint128{0, biased}, t);
+      const int biased = f.bias() + stream.between(-10, 10);
+      magnitude = shift_left(Uint128{0, static_cast<std::uint64_t>(biased)}, t);
       break;
     }
     default:

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the fuzz targets: corpus/value_text/, corpus/session/ and
-corpus/explore/.
+"""Writes the seed corpora of the fuzz targets: corpus/value_text/, corpus/session/,
+corpus/explore/ and corpus/answer/.
 
 Each seed is one file named after what it holds. Run from anywhere; existing seeds of the same
 names are rewritten, others are left alone.
@@ -167,6 +167,36 @@ EXPLORE = {
 }
 
 
+
+# The practice's answers: four bytes choose the exercise (the format as for the explorer; the kind,
+# 0 encode, 1 decode, 2 neighbours, 3 rounding, 4 limits, plus 5 times the level less one; the
+# field's place; the seed), the rest is the answer.
+def exercise(format_index: int, kind: int, level: int, field: int, seed: int) -> str:
+    return chr(format_index) + chr(kind + 5 * (level - 1)) + chr(field) + chr(seed)
+
+
+ANSWER = {
+    "b32_encode_sign": exercise(2, 0, 2, 0, 1) + "0",
+    "b32_encode_exponent_unbiased": exercise(2, 0, 2, 1, 1) + "11111100",
+    "b32_encode_significand_grouped": exercise(2, 0, 2, 2, 1) + "1001 1001_1001 1001 1001 101",
+    "b32_encode_hex": exercise(2, 0, 2, 3, 1) + "0x3DCC CCCD",
+    "b16_encode_edge_hex_binary": exercise(0, 0, 3, 3, 7) + "0b0111110000000000",
+    "b64_decode_value_power": exercise(3, 1, 1, 1, 2) + "13421773/2^27",
+    "b64_decode_value_product": exercise(3, 1, 2, 1, 3) + "-1.5 * 2^(-3)",
+    "b128_decode_class": exercise(4, 1, 3, 0, 4) + "subnormală",
+    "bf16_neighbours_up": exercise(1, 2, 3, 1, 5) + "+Infinity",
+    "b32_neighbours_ulp": exercise(2, 2, 1, 2, 6) + "2^-23",
+    "b16_rounding_direction": exercise(0, 3, 3, 1, 8) + "în sus",
+    "b16_rounding_sign": exercise(0, 3, 2, 2, 9) + "-",
+    "b128_limits_value": exercise(4, 4, 3, 0, 10) + "2^-16494",
+    "b16_limits_pattern": exercise(0, 4, 2, 2, 11) + "7c01",
+    "long_value": exercise(2, 1, 2, 1, 12) + "0." + "3" * 200,
+    "huge_exponent": exercise(2, 1, 2, 1, 13) + "1e999999999999",
+    "control_character": exercise(2, 0, 1, 3, 14) + "0x\x1b[2J",
+    "hint_request": exercise(2, 0, 1, 1, 15) + "?",
+}
+
+
 def write_all(directory: pathlib.Path, seeds: dict) -> None:
     directory.mkdir(parents=True, exist_ok=True)
     for name, text in seeds.items():
@@ -178,3 +208,5 @@ if __name__ == "__main__":
     write_all(HERE / "corpus" / "value_text", VALUE_TEXTS)
     write_all(HERE / "corpus" / "session", SESSIONS)
     write_all(HERE / "corpus" / "explore", EXPLORE)
+    write_all(HERE / "corpus" / "answer", {name: text.encode("utf-8").decode("latin-1")
+                                            for name, text in ANSWER.items()})

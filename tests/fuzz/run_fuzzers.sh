@@ -22,13 +22,13 @@ command -v clang++ >/dev/null || { echo "run_fuzzers.sh: clang++ is needed" >&2;
 echo "== configure and build the fuzz targets in $build"
 CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DREPR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DREPR_BUILD_BENCH=OFF -DREPR_WERROR=ON
-cmake --build "$build" -j2 --target value_text_fuzzer session_fuzzer explore_fuzzer
+cmake --build "$build" -j2 --target value_text_fuzzer session_fuzzer explore_fuzzer answer_fuzzer
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/repr-fuzz-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 failed=0
-for target in value_text_fuzzer session_fuzzer explore_fuzzer; do
+for target in value_text_fuzzer session_fuzzer explore_fuzzer answer_fuzzer; do
   corpus_name=${target%_fuzzer}
   corpus="$work/corpus-$corpus_name"
   findings="$build/fuzz-findings/$target"
