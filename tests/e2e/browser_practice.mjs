@@ -198,7 +198,8 @@ async function oneFilePage() {
   return faults;
 }
 
-// "#practice" alone opens the default set, which the address then names; links refused say why.
+// "#practice" alone opens the default set, which the address then names; links refused say why,
+// with the form that chooses a set open.
 const links = [
   { hash: 'practice', state: 'ready',
     address: '#practice=mixed&format=binary32&level=1&seed=1&count=10' },
@@ -220,8 +221,13 @@ async function followsLinks() {
       address: window.location.hash,
       exercises: document.querySelectorAll('.exercise').length,
       session: document.getElementById('session').hidden,
+      formOpen: document.getElementById('practice-choose').open,
     }));
     if (seen.state !== link.state) faults.push(`${link.hash}: ${seen.state}`);
+    // The form that chooses a set folded under a set, open where there is none.
+    if (seen.formOpen !== (link.state === 'refused')) {
+      faults.push(`${link.hash}: the form is ${seen.formOpen ? 'open' : 'folded'}`);
+    }
     if (link.message && seen.message !== link.message) {
       faults.push(`${link.hash}: says "${seen.message}"`);
     }

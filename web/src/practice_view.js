@@ -302,11 +302,13 @@ export class PracticeView {
     this.controls = controls;
     // Folded while a set is shown, so that a phone shows the exercises first; open where there is
     // none, and as the reader leaves it.
-    const choice = element('details', { id: 'practice-choose' },
-      element('summary', {}, say('page.practice.choose')), form);
+    const summary = element('summary', {}, say('page.practice.choose'));
+    const choice = element('details', { id: 'practice-choose' }, summary, form);
     choice.open = this.formOpen ?? this.run === null;
-    choice.addEventListener('toggle', () => {
-      this.formOpen = choice.open;
+    // (The reader's choice, which the view's own opening and folding must not count as: those
+    // tell of themselves too, later, by a toggle event.)
+    summary.addEventListener('click', () => {
+      this.formOpen = !choice.open;
     });
     return choice;
   }
