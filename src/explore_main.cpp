@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "explore/catalogue.h"
+#include "explore/command_face.h"
 #include "explore/display_text.h"
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
@@ -23,14 +24,14 @@
 
 namespace {
 
-constexpr int exit_refused_value = 1;
-constexpr int exit_usage = 2;
-constexpr int exit_output_failed = 3;
-constexpr int exit_internal_error = 4;
+using repr::exit_internal_error;
+using repr::exit_output_failed;
+using repr::exit_usage;
+using repr::UsageError;
 
-// A wrong command line: the key of the catalogue's message that says what is wrong, and what it
-// names.
-using UsageError = repr::KeyedMessage<std::string>;
+constexpr repr::CommandFace face{"repr-explore", "explore"};
+
+constexpr int exit_refused_value = 1;
 
 struct Options {
   repr::ExploreFormat format = repr::explore_formats[3];
@@ -57,15 +58,8 @@ void set_format(Options& options, std::string_view name) {
   }
 }
 
-bool has_catalogue(std::string_view language) {
-  for (const repr::CatalogueSource& source : repr::catalogue_sources()) {
-    if (source.language == language) return true;
-  }
-  return false;
-}
-
 void set_language(Options& options, std::string_view language) {
-  if (has_catalogue(language)) {
+  if (repr::has_catalogue(language)) {
     options.language = language;
   } else {
     set_error(options, "explore.unknown_language",
@@ -141,12 +135,11 @@ Options parse_arguments(int argc, char** argv) {
 }
 
 void write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  repr::write_out(text);
 }
 
 void write_error(const std::string& message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "repr-explore: %s\n", message.c_str());
+  repr::write_error(face, message);
 }
 
 std::string json_of(const Options& options, const repr::Exploration& exploration) {
@@ -203,62 +196,9 @@ int run(const Options& options, const repr::Catalogue& words) {
   return explore_values(options, words);
 }
 
-// What memory_ran_out writes, made while memory was still there.
-const char* out_of_memory_message = "repr-explore: memory ran out\n";
-
-// Called when an allocation fails. An exception may need memory of its own (and then the run
-// ends in std::terminate), so the run ends here, allocating nothing: the blocks already written
-// stay whole on standard output, the message goes out unbuffered, and the status says why.
-[[noreturn]] void memory_ran_out() {
-  std::fflush(stdout);
-  std::fputs(out_of_memory_message, stderr);
-  std::_Exit(exit_internal_error);
-}
-
-void word_out_of_memory(const repr::Catalogue& words) {
-  static const std::string message = "repr-explore: " + words.say("explore.out_of_memory") + "\n";
-  out_of_memory_message = message.c_str();
-}
-
-// The language of the environment's messages: LC_ALL, then LC_MESSAGES, then LANG, the first that
-// is set and not empty; Romanian for a value that starts with "ro", else English.
-std::string_view environment_language() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      return std::string_view(value).starts_with("ro") ? "ro" : "en";
-    }
-  }
-  return "en";
-}
-
-int run_command(int argc, char** argv) {
-  const Options options = parse_arguments(argc, argv);
-  const repr::Catalogue words =
-      *repr::Catalogue::of(options.language.value_or(environment_language()));
-  word_out_of_memory(words);
-  if (options.error) {
-    write_error(words.say(options.error->key, options.error->parameters));
-    std::fputs(words.say("explore.usage").c_str(), stderr);
-    return exit_usage;
-  }
-  const int status = run(options, words);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    write_error(words.say("explore.cannot_write"));
-    return exit_output_failed;
-  }
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::set_new_handler(memory_ran_out);
-  // Anything else that goes wrong inside is a message and a status, not an abort.
-  try {
-    return run_command(argc, argv);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "repr-explore: %s\n", error.what());
-    return exit_internal_error;
-  }
+  return repr::command_face_main(
+      face, [&] { return repr::run_command_face(face, parse_arguments(argc, argv), run); });
 }
