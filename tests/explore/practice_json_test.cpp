@@ -32,8 +32,8 @@ TEST(PracticeJson, TheSetNamesItsFieldsAndHoldsNoAnswer) {
                         R"({"key":"hex","answer_kind":"hex","width":8}]})"));
   // No expected answer, in any kind: the page learns an answer only from the key.
   const std::string mixed = practice_set_json("kind=mixed&level=3&count=30&seed=4");
-  const std::string key = practice_key_json("kind=mixed&level=3&count=30&seed=4");
-  for (const auto& exercise : Json::parse(key)["exercises"]) {
+  const Json key = Json::parse(practice_key_json("kind=mixed&level=3&count=30&seed=4"));
+  for (const auto& exercise : key["exercises"]) {
     for (const auto& [field, answer] : exercise["answers"].items()) {
       std::string quoted(1, '"');
       quoted.append(answer.get<std::string>()).append(1, '"');
