@@ -31,19 +31,12 @@ std::string_view without_blanks(std::string_view text) {
 }
 
 AnswerRefusal refused(AnswerRefusalKey key, std::string_view text, MessageParameters more = {}) {
-  DisplayText shown = display_text(text);
-  MessageParameters parameters{{"text", std::move(shown.text)}};
-  if (shown.cut_length) parameters.push_back({"text_length", *shown.cut_length});
-  for (MessageParameter& parameter : more) parameters.push_back(std::move(parameter));
-  return {key, std::move(parameters)};
+  return message_about_text(key, text, std::move(more));
 }
 
 // The refusal of the character that starts at byte `index` of `text`.
 AnswerRefusal refused_at(AnswerRefusalKey key, std::string_view text, std::size_t index) {
-  const std::string_view character = text.substr(index, character_length(text, index));
-  return refused(key, text,
-                 {{"character", display_text(character).text},
-                  {"position", character_count(text.substr(0, index)) + 1}});
+  return message_about_character(key, text, index);
 }
 
 bool starts_with_prefix(std::string_view text, char letter) {

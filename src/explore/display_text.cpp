@@ -114,4 +114,17 @@ DisplayText display_text(std::string_view text) {
   return {escaped(text.substr(0, head_end)) + "\u2026" + escaped(text.substr(tail_start)), count};
 }
 
+MessageParameters text_parameters(std::string_view text) {
+  DisplayText shown = display_text(text);
+  MessageParameters parameters{{"text", std::move(shown.text)}};
+  if (shown.cut_length) parameters.push_back({"text_length", *shown.cut_length});
+  return parameters;
+}
+
+MessageParameters character_parameters(std::string_view text, std::size_t index) {
+  const std::string_view character = text.substr(index, character_length(text, index));
+  return {{"character", display_text(character).text},
+          {"position", character_count(text.substr(0, index)) + 1}};
+}
+
 }  // namespace repr

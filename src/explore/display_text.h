@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "explore/message.h"
 
 namespace repr {
 
@@ -37,5 +40,27 @@ std::size_t character_length(std::string_view text, std::size_t index);
 
 // The number of characters in `text`.
 std::int64_t character_count(std::string_view text);
+
+// What a message about a text names of it: "text", its display form, and "text_length", its
+// length in characters, when that form is cut.
+MessageParameters text_parameters(std::string_view text);
+
+// What a message about the character that starts at byte `index` of `text` names of it:
+// "character", its display form, and "position", its place counted in characters from 1.
+MessageParameters character_parameters(std::string_view text, std::size_t index);
+
+// A message of `key` about a text: the text's parameters, then `more`.
+template <typename Key>
+KeyedMessage<Key> message_about_text(Key key, std::string_view text, MessageParameters more = {}) {
+  MessageParameters parameters = text_parameters(text);
+  for (MessageParameter& parameter : more) parameters.push_back(std::move(parameter));
+  return {key, std::move(parameters)};
+}
+
+// A message of `key` about the character at byte `index` of a text.
+template <typename Key>
+KeyedMessage<Key> message_about_character(Key key, std::string_view text, std::size_t index) {
+  return message_about_text(key, text, character_parameters(text, index));
+}
 
 }  // namespace repr

@@ -152,26 +152,13 @@ void describe_number(Exploration& out, const RealParts& parts, const BinaryForma
 
 // ---- Typed values
 
-// The text as a refusal names it, and its length when its display form is cut.
-MessageParameters text_parameters(std::string_view text) {
-  DisplayText shown = display_text(text);
-  MessageParameters parameters{{"text", std::move(shown.text)}};
-  if (shown.cut_length) parameters.push_back({"text_length", *shown.cut_length});
-  return parameters;
-}
-
 ExploreRefusal refusal(RefusalKey key, std::string_view text, MessageParameters more = {}) {
-  MessageParameters parameters = text_parameters(text);
-  for (MessageParameter& parameter : more) parameters.push_back(std::move(parameter));
-  return {key, std::move(parameters)};
+  return message_about_text(key, text, std::move(more));
 }
 
 // A refusal of the character that starts at byte `index`, the bytes before it all ASCII.
 ExploreRefusal refusal_at(RefusalKey key, std::string_view text, std::size_t index) {
-  const std::string_view character = text.substr(index, character_length(text, index));
-  return refusal(key, text,
-                 {{"character", display_text(character).text},
-                  {"position", character_count(text.substr(0, index)) + 1}});
+  return message_about_character(key, text, index);
 }
 
 std::string_view without_blanks(std::string_view text) {

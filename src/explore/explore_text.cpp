@@ -196,12 +196,17 @@ std::string format_text(const FormatFacts& f, const Catalogue& words) {
   return text;
 }
 
-std::string refusal_text(const ExploreRefusal& refusal, const Catalogue& words) {
-  std::string text = words.say(key("refusal", key_name(refusal.key)), refusal.parameters);
-  if (find_parameter(refusal.parameters, "text_length") != nullptr) {
-    text.append(" ").append(words.say("refusal.text_cut", refusal.parameters));
+std::string refused_text_sentence(const Catalogue& words, const std::string& key,
+                                  const MessageParameters& parameters) {
+  std::string text = words.say(key, parameters);
+  if (find_parameter(parameters, "text_length") != nullptr) {
+    text.append(" ").append(words.say("refusal.text_cut", parameters));
   }
   return text;
+}
+
+std::string refusal_text(const ExploreRefusal& refusal, const Catalogue& words) {
+  return refused_text_sentence(words, key("refusal", key_name(refusal.key)), refusal.parameters);
 }
 
 }  // namespace repr

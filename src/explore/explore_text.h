@@ -19,4 +19,9 @@ std::string format_text(const FormatFacts& facts, const Catalogue& words);
 // was cut.
 std::string refusal_text(const ExploreRefusal& refusal, const Catalogue& words);
 
+// The message at `key` about a text refused, followed, when the text's display form was cut (its
+// parameters hold "text_length"), by the sentence that says so.
+std::string refused_text_sentence(const Catalogue& words, const std::string& key,
+                                  const MessageParameters& parameters);
+
 }  // namespace repr

@@ -217,12 +217,8 @@ std::string diagnosis_text(const Diagnosis& diagnosis, const Catalogue& words) {
 }
 
 std::string answer_refusal_text(const AnswerRefusal& refusal, const Catalogue& words) {
-  std::string text =
-      say(words, "refusal." + std::string(key_name(refusal.key)), refusal.parameters);
-  if (find_parameter(refusal.parameters, "text_length") != nullptr) {
-    text.append(" ").append(words.say("refusal.text_cut", refusal.parameters));
-  }
-  return text;
+  return refused_text_sentence(words, "practice.refusal." + std::string(key_name(refusal.key)),
+                               refusal.parameters);
 }
 
 std::string request_refusal_text(const RequestRefusal& refusal, const Catalogue& words) {
