@@ -51,6 +51,7 @@ import {
   waitForPanel,
   waitForRender,
   waitingFor,
+  CheckReport,
 } from './browser_support.mjs';
 import {
   consoleToolExpectation,
@@ -933,8 +934,7 @@ async function main() {
   const server = await serve(options.site);
   address = `http://127.0.0.1:${server.address().port}/`;
   browser = await launchChromium();
-  let passed = 0;
-  let failed = 0;
+  const results = new CheckReport();
   const checks = [
     ['the golden binary128 session through the answer field, phone and tablet',
       answerFieldSessions],
@@ -952,29 +952,14 @@ async function main() {
     ['the Romanian page has no English word outside the dialogue', romanianPage],
   ];
   try {
-    for (const [name, check] of checks) {
-      let faults;
-      try {
-        faults = await check();
-      } catch (error) {
-        faults = [String(error)];
-      }
-      if (faults.length === 0) {
-        ++passed;
-        console.log(`ok      ${name}`);
-      } else {
-        ++failed;
-        console.log(`FAILED  ${name}\n  ${faults.join('\n  ')}`);
-      }
-    }
+    for (const [name, check] of checks) await results.run(name, check);
     for (const result of axeResults) console.log(`axe-core: ${result}`);
     if (options.screenshots) await screenshots();
   } finally {
     await browser.close();
     server.close();
   }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  results.finish();
 }
 
 await main();

@@ -40,6 +40,7 @@ import {
   waitForPanel,
   waitForRender,
   waitingFor,
+  CheckReport,
 } from './browser_support.mjs';
 
 const options = parseArguments({
@@ -1519,17 +1520,7 @@ async function main() {
   const server = await serve(options.site);
   const address = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launchChromium();
-  let passed = 0;
-  let failed = 0;
-  const report = (name, faults) => {
-    if (faults.length === 0) {
-      ++passed;
-      console.log(`ok      ${name}`);
-    } else {
-      ++failed;
-      console.log(`FAILED  ${name}\n  ${faults.join('\n  ')}`);
-    }
-  };
+  const results = new CheckReport();
   try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: address });
@@ -1578,25 +1569,18 @@ async function main() {
       ['both pages carry the policy', () => pagePolicies()],
     ];
     for (const [name, check] of checks) {
-      let faults;
-      try {
-        faults = await check();
-      } catch (error) {
-        faults = [String(error)];
-      }
-      report(name, faults);
+      const faults = await results.run(name, check);
       // Without a page that loads, every other check would only wait for its timeouts.
       if (check === loads && faults.length > 0) break;
     }
-    report('no breach of the policy', violations);
+    results.report('no breach of the policy', violations);
     await context.close();
     await screenshots(browser, address);
   } finally {
     await browser.close();
     server.close();
   }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  results.finish();
 }
 
 await main();

@@ -37,6 +37,7 @@ import {
   serve,
   waitForPanel,
   waitingFor,
+  CheckReport,
 } from './browser_support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -569,8 +570,7 @@ async function main() {
   const server = await serve(options.site);
   address = `http://127.0.0.1:${server.address().port}/`;
   browser = await launchChromium();
-  let passed = 0;
-  let failed = 0;
+  const results = new CheckReport();
   const checksToRun = [
     ['a practice link opens its set: repr-practice\'s tasks, fields and sheet', opensItsSet],
     ['the one-file page from disk makes the same set', oneFilePage],
@@ -585,29 +585,14 @@ async function main() {
     ['axe-core: no WCAG 2.1 A or AA violation on the practice view', accessible],
   ];
   try {
-    for (const [name, check] of checksToRun) {
-      let faults;
-      try {
-        faults = await check();
-      } catch (error) {
-        faults = [String(error.stack ?? error)];
-      }
-      if (faults.length === 0) {
-        ++passed;
-        console.log(`ok      ${name}`);
-      } else {
-        ++failed;
-        console.log(`FAILED  ${name}\n  ${faults.join('\n  ')}`);
-      }
-    }
+    for (const [name, check] of checksToRun) await results.run(name, check);
     for (const result of axeResults) console.log(`axe-core: ${result}`);
     if (options.screenshots) await screenshots();
   } finally {
     await browser.close();
     server.close();
   }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  results.finish();
 }
 
 await main();

@@ -503,3 +503,37 @@ async function waitForWebDriver(connect) {
     }
   }
 }
+
+// Named checks run one after the other, each giving the faults it found (a throw is a fault):
+// an "ok" or "FAILED" line for each, and at the end the counts and the exit status.
+export class CheckReport {
+  passed = 0;
+  failed = 0;
+
+  report(name, faults) {
+    if (faults.length === 0) {
+      ++this.passed;
+      console.log(`ok      ${name}`);
+    } else {
+      ++this.failed;
+      console.log(`FAILED  ${name}\n  ${faults.join('\n  ')}`);
+    }
+  }
+
+  // The check's faults, once reported.
+  async run(name, check) {
+    let faults;
+    try {
+      faults = await check();
+    } catch (error) {
+      faults = [String(error.stack ?? error)];
+    }
+    this.report(name, faults);
+    return faults;
+  }
+
+  finish() {
+    console.log(`${this.passed} passed, ${this.failed} failed`);
+    process.exitCode = this.failed === 0 ? 0 : 1;
+  }
+}
