@@ -21,13 +21,11 @@
 //   no English word; axe-core finds no WCAG 2.1 A or AA violation on a laptop and a phone, in
 //   both languages, with verdicts, a refusal, a hint and the form that chooses a set shown.
 // Needs web/node_modules (playwright-core, axe-core) and Chromium at /usr/bin/chromium.
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { catalogue } from '../../web/src/catalogue.js';
 import {
   afterFrames,
   englishWords,
@@ -39,6 +37,23 @@ import {
   waitingFor,
   CheckReport,
 } from './browser_support.mjs';
+import {
+  answer,
+  compareBytes,
+  cutTenthFaults,
+  explored as exploredBy,
+  fieldState,
+  golden,
+  goldenSet,
+  hintFaults as hintFaultsBy,
+  practiceOptions,
+  runTool as run,
+  settled,
+  tenthCut,
+  tenthSet,
+  typeAnswer,
+  words,
+} from './practice_support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(here, '../../web/package.json'));
@@ -49,18 +64,11 @@ const options = parseArguments({
   explore: 'build/repr-explore',
   screenshots: null,
 });
-const wordsDir = path.join(here, '../../src/explore/words');
-const words = Object.fromEntries(['en', 'ro'].map((language) => [language,
-  catalogue(JSON.parse(fs.readFileSync(path.join(wordsDir, `${language}.json`), 'utf8'))).say]));
-const golden = (name) => fs.readFileSync(path.join(here, 'golden/practice', name));
 
 const screens = {
   laptop: { viewport: { width: 1366, height: 768 }, touch: false },
   phone: { viewport: phoneViewport, touch: true },
 };
-// 0.1 is the first exercise of this set.
-const tenthSet = 'practice=encode&format=binary32&level=2&seed=39&count=10';
-const goldenSet = 'practice=encode&format=binary16&level=2&seed=7&count=10';
 
 let browser = null;
 let address = null;
@@ -82,67 +90,12 @@ async function openPage(hash, { screen = 'laptop', locale = 'en-US', scale = 1 }
   return page;
 }
 
-// The view done with the set or link asked for: ready, refused or failed.
-const settled = (page) => page.waitForFunction(() =>
-  ['ready', 'refused', 'failed'].includes(document.getElementById('practice').dataset.state),
-null, { timeout: 20000 });
-const checks = (page) => page.evaluate(() =>
-  Number(document.getElementById('practice').dataset.checks || 0));
-
-// Types `text` into the focused input, over what it holds (a refused answer is typed again), and
-// presses Enter; resolves once the module has answered.
-async function typeAnswer(page, text) {
-  const before = await checks(page);
-  await page.evaluate(() => document.activeElement.select());
-  if (text !== '') await page.keyboard.type(text);
-  else await page.keyboard.press('Delete');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction((n) =>
-    Number(document.getElementById('practice').dataset.checks || 0) > n, before);
-}
-
-async function answer(page, number, key, text) {
-  await page.fill(`#answer-${number}-${key}`, '');
-  await page.focus(`#answer-${number}-${key}`);
-  await typeAnswer(page, text);
-}
-
-// A field as the page shows it: its verdict (the input's data-verdict), the words under it, and
-// whether it takes another answer.
-const fieldState = (page, number, key) => page.$eval(`#answer-${number}-${key}`, (input) => ({
-  verdict: input.dataset.verdict ?? null,
-  words: input.closest('.answer').querySelector('.verdict').textContent,
-  readOnly: input.readOnly,
-  hint: input.closest('.answer').querySelector('.hint-toggle')?.textContent ?? null,
-}));
-
-function run(tool, args) {
-  const ran = spawnSync(tool, args, { env: { PATH: process.env.PATH } });
-  if (ran.status !== 0) throw new Error(`${tool} ${args.join(' ')}: ${ran.stderr}`);
-  return ran.stdout;
-}
-
-const explored = (format, input, ...more) =>
-  JSON.parse(run(options.explore, ['--json', ...more, '--format', format, '--', input]));
-
-// repr-practice's options for a practice link's parts.
-const practiceOptions = (hash) => hash.split('&').flatMap((part) => {
-  const [name, value] = part.split('=');
-  return [name === 'practice' ? '--kind' : `--${name}`, value];
-});
+const explored = (format, input, ...more) => exploredBy(options.explore, format, input, ...more);
+const hintFaults = (page, ...field) => hintFaultsBy(page, options.explore, ...field);
 
 async function download(page, selector) {
   const [file] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
   return { name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path()) };
-}
-
-function compareBytes(faults, where, got, wanted) {
-  if (got.equals(wanted)) return;
-  const [a, b] = [got.toString('utf8'), wanted.toString('utf8')];
-  let at = 0;
-  while (at < a.length && a[at] === b[at]) ++at;
-  faults.push(`${where}: differs at character ${at}: ${JSON.stringify(a.slice(at, at + 80))}, ` +
-    `expected ${JSON.stringify(b.slice(at, at + 80))}`);
 }
 
 // ---- The set a link opens
@@ -243,63 +196,17 @@ async function followsLinks() {
 
 // ---- Answering
 
-// The leaves of a working's steps: dotted key -> value as text (as browser_explorer.mjs reads
-// them).
-function stepLeaves(steps, prefix = '', into = new Map()) {
-  for (const [key, value] of Object.entries(steps)) {
-    const dotted = prefix + key;
-    if (value !== null && typeof value === 'object' && !Array.isArray(value.first)) {
-      stepLeaves(value, `${dotted}.`, into);
-    } else if (value === null || typeof value !== 'object') {
-      into.set(dotted, value === null ? null : String(value));
-    }
-  }
-  return into;
-}
-
-// The hint's quantities against repr-explore --steps: each one the reference's, and among them
-// the decision and the kept bits, the guard and the sticky bit of the rounding.
-async function hintFaults(page, number, key, format, input, wantedKeys) {
-  const faults = [];
-  await page.waitForFunction((id) => document.getElementById(id)?.dataset.hintState === 'shown',
-    `hint-${number}-${key}`);
-  const reference = explored(format, input, '--steps');
-  const leaves = stepLeaves(reference.steps);
-  const shown = await page.$$eval(`#hint-${number}-${key} [data-working]`, (elements) =>
-    elements.map((e) => [e.dataset.working, e.dataset.value ?? e.textContent]));
-  for (const [name, value] of shown) {
-    const wanted = name.startsWith('exploration.')
-      ? reference[name.slice('exploration.'.length)]
-      : leaves.get(name);
-    if (String(wanted) !== value) faults.push(`hint ${name}: ${value}, expected ${wanted}`);
-  }
-  const names = new Set(shown.map(([name]) => name));
-  for (const name of wantedKeys) if (!names.has(name)) faults.push(`the hint lacks ${name}`);
-  return faults;
-}
-
 async function answersFieldByField() {
   const faults = [];
   const page = await openPage(tenthSet);
   const en = words.en;
   // 0.1: the sign and the exponent right, T cut where it rounds up, the hexadecimal right.
   const tenth = explored('binary32', '0.1');
-  const cut = '10011001100110011001100';
   await answer(page, 1, 'S', tenth.S);
   await answer(page, 1, 'Exp', tenth.Exp);
-  await answer(page, 1, 'T', cut);
+  await answer(page, 1, 'T', tenthCut);
   let state = await fieldState(page, 1, 'T');
-  const rounding = en('page.practice.hint_show', { step: en('practice.step.rounding') });
-  const wrongWords = en('practice.wrong_because', {
-    verdict: en('practice.verdict.wrong'),
-    diagnosis: en('practice.diagnosis.cut_not_rounded'),
-  });
-  const said = state.words.toLowerCase();
-  if (state.verdict !== 'wrong' || !said.startsWith(wrongWords.toLowerCase()) ||
-      !said.endsWith(en('practice.answer', { answer: tenth.T }).toLowerCase()) ||
-      state.hint !== rounding || !state.readOnly) {
-    faults.push(`0.1's T cut off: ${JSON.stringify(state)}`);
-  }
+  faults.push(...cutTenthFaults(state, tenth.T));
   // The hint: the rounding's step, opened from the keyboard.
   await page.focus('#answer-1-T ~ .hint-slot .hint-toggle');
   await page.keyboard.press('Enter');
@@ -310,7 +217,7 @@ async function answersFieldByField() {
   await answer(page, 1, 'hex', tenth.hex.toUpperCase().replace('0X', '0x'));
   // The first answer read counts: the right T typed now is not read.
   await page.fill('#answer-1-T', tenth.T).catch(() => {});
-  if ((await page.inputValue('#answer-1-T')) !== cut) faults.push('T took a second answer');
+  if ((await page.inputValue('#answer-1-T')) !== tenthCut) faults.push('T took a second answer');
   // Exercise 2 answered right, field by field, with a refused answer and a hint before it.
   const task = await page.textContent('#exercise-2');
   const value = task.match(/^2\. \S+ (\S+) /)[1];
@@ -551,7 +458,7 @@ async function screenshots() {
     const page = await openPage(tenthSet, shot);
     await answer(page, 1, 'S', tenth.S);
     await answer(page, 1, 'Exp', tenth.Exp);
-    await answer(page, 1, 'T', '10011001100110011001100');
+    await answer(page, 1, 'T', tenthCut);
     await page.click('#answer-1-T ~ .hint-slot .hint-toggle');
     await page.waitForFunction(() =>
       document.getElementById('hint-1-T')?.dataset.hintState === 'shown');

@@ -81,8 +81,8 @@ export const exitStatus = () => {
 const panelReady = () => document.getElementById('explorer').dataset.ready === 'true';
 const rendersPast = (n) => Number(document.getElementById('explorer').dataset.renders || 0) > n;
 
-// `page` is playwright's, or one of openEngine's.
-function waitInPage(page, fn, arg) {
+// Waits until `fn(arg)`, run in the page, is true; `page` is playwright's, or one of openEngine's.
+export function waitInPage(page, fn, arg) {
   if (page.waitUntil) return page.waitUntil(fn, arg);
   return page.waitForFunction(fn, arg, { timeout: 20000 });
 }
@@ -192,13 +192,15 @@ export function readsAs(label, exact) {
 
 export const engines = ['chromium', 'firefox', 'webkit'];
 
-// The keys the sessions press, by name: playwright's and puppeteer's names, and WebDriver's codes.
+// The keys the tests press, by name: playwright's and puppeteer's names, and WebDriver's codes.
 const webDriverKeys = {
   Backspace: '\uE003',
+  Tab: '\uE004',
   Enter: '\uE007',
   Shift: '\uE008',
   Control: '\uE009',
   Escape: '\uE00C',
+  Delete: '\uE017',
 };
 
 // The entries of a downloads directory, less the hidden ones (a browser's profile may be there).
