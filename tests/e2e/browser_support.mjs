@@ -436,6 +436,9 @@ async function launchEngine(engine, viewport, downloads, removeDownloads) {
         'browser.download.folderList': 2,
         'browser.download.useDownloadDir': true,
         'browser.download.always_ask_before_handling_new_types': false,
+        // (The downloads panel, opened by a download, would keep the focus from the page: Enter
+        // on a button of the page then does nothing.)
+        'browser.download.alwaysOpenPanel': false,
       },
     });
     const newPage = async () => new FirefoxPage(await browser.newPage(), downloads);

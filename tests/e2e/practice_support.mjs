@@ -178,7 +178,8 @@ export async function verdictFaults(page, results) {
   shown.forEach((fields, n) => {
     const expected = wanted[n] ?? fields.map(() => null);
     if (JSON.stringify(fields) !== JSON.stringify(expected)) {
-      faults.push(`exercise ${n + 1}: ${fields.join(' ')}, repr-practice ${expected.join(' ')}`);
+      const said = (verdicts) => verdicts.map((verdict) => verdict ?? '-').join(' ');
+      faults.push(`exercise ${n + 1}: ${said(fields)}, repr-practice ${said(expected)}`);
     }
   });
   if (wanted.length === 0 || wanted.length > shown.length) {
@@ -233,8 +234,12 @@ function stepLeaves(steps, prefix = '', into = new Map()) {
 export async function hintFaults(page, explore, number, key, format, input, wantedKeys) {
   const faults = [];
   const id = `hint-${number}-${key}`;
-  await waitInPage(page, (hint) => document.getElementById(hint)?.dataset.hintState === 'shown',
-    id);
+  try {
+    await waitInPage(page, (hint) => document.getElementById(hint)?.dataset.hintState === 'shown',
+      id);
+  } catch (error) {
+    return [`the hint of exercise ${number}'s ${key} is not shown: ${error.message}`];
+  }
   const reference = explored(explore, format, input, '--steps');
   const leaves = stepLeaves(reference.steps);
   const shown = await page.evaluate((hint) =>
