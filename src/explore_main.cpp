@@ -51,10 +51,12 @@ void set_error(Options& options, std::string key, repr::MessageParameters parame
 }
 
 void set_format(Options& options, std::string_view name) {
-  if (const std::optional<repr::ExploreFormat> format = repr::find_explore_format(name)) {
-    options.format = *format;
+  std::variant<repr::ExploreFormat, repr::ExploreRefusal> read = repr::read_explore_format(name);
+  if (auto* format = std::get_if<repr::ExploreFormat>(&read)) {
+    options.format = std::move(*format);
   } else {
-    set_error(options, "refusal.unknown_format", repr::unknown_format_refusal(name).parameters);
+    const auto& refusal = std::get<repr::ExploreRefusal>(read);
+    set_error(options, "refusal." + std::string(repr::key_name(refusal.key)), refusal.parameters);
   }
 }
 

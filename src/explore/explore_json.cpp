@@ -276,7 +276,9 @@ Json format_entry_json(const ExploreFormat& format) {
   Json json;
   json["name"] = format.name;
   json["kind"] = format.dialogue_kind ? Json(*format.dialogue_kind) : Json(nullptr);
-  json["storage_bits"] = f.storage_bits();
+  json["family"] = key_name(format.family);
+  json["special_codes"] = key_name(format.special_codes);
+  json["storage_bits"] = format.storage_bits();
   json["exponent_bits"] = f.exponent_bits;
   json["significand_field_bits"] = f.significand_field_bits();
   json["precision"] = f.precision;
@@ -286,7 +288,9 @@ Json format_entry_json(const ExploreFormat& format) {
   Json& fields = json["fields"];
   fields.push_back(field_json("S", 0, 1));
   fields.push_back(field_json("Exp", 1, f.exponent_bits));
-  fields.push_back(field_json("T", 1 + f.exponent_bits, f.significand_field_bits()));
+  const int integer_bits = format.explicit_integer_bit ? 1 : 0;
+  if (format.explicit_integer_bit) fields.push_back(field_json("J", 1 + f.exponent_bits, 1));
+  fields.push_back(field_json("T", 1 + f.exponent_bits + integer_bits, f.significand_field_bits()));
   return json;
 }
 
@@ -303,6 +307,7 @@ void write_exploration(std::string& out, const Exploration& e, const Working* wo
     json.text("binary", e.binary);
     json.text("S", e.sign_field);
     json.text("Exp", e.exponent_field);
+    if (e.format.explicit_integer_bit) json.text("J", e.integer_field);
     json.text("T", e.significand_field);
     json.text("class", key_name(e.value_class));
     json.number("sign", e.negative ? 1 : 0);

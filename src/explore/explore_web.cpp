@@ -30,22 +30,27 @@ const char* answered(std::string json) {
 
 // The JSON of the format `name`'s constants and exact limits, or of its refusal.
 std::string limits_json(const char* name) {
-  const std::optional<repr::ExploreFormat> format = repr::find_explore_format(name);
-  if (!format) return repr::refusal_json(repr::unknown_format_refusal(name));
-  return repr::format_json(repr::format_facts(*format));
+  const auto format = repr::read_explore_format(name);
+  if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&format)) {
+    return repr::refusal_json(*refusal);
+  }
+  return repr::format_json(repr::format_facts(std::get<repr::ExploreFormat>(format)));
 }
 
 // The exploration of `input` in the format `format_name`, given to `answer_of`, or the JSON of the
 // refusal of the format or the input.
 template <class Answer>
 std::string explored(const char* format_name, const char* input, const Answer& answer_of) {
-  const std::optional<repr::ExploreFormat> format = repr::find_explore_format(format_name);
-  if (!format) return repr::refusal_json(repr::unknown_format_refusal(format_name));
-  const auto result = repr::explore(*format, input);
+  const auto read = repr::read_explore_format(format_name);
+  if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&read)) {
+    return repr::refusal_json(*refusal);
+  }
+  const auto& format = std::get<repr::ExploreFormat>(read);
+  const auto result = repr::explore(format, input);
   if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&result)) {
     return repr::refusal_json(*refusal);
   }
-  return answer_of(*format, std::get<repr::Exploration>(result));
+  return answer_of(format, std::get<repr::Exploration>(result));
 }
 
 // Steps of the run `run` of the working, as many as asked and the run has from `start` on: none
