@@ -138,8 +138,9 @@ std::string exponent_line(const Lines& lines, const Exploration& e) {
 std::string significand_lines(const Lines& lines, const Exploration& e) {
   if (!e.significand) return "";
   const MessageParameter q{"q", number(*e.q)};
-  return lines.line("significand",
-                    lines.say("explore.significand", {{"significand", *e.significand}, q})) +
+  const char* const wording =
+      e.format.explicit_integer_bit ? "explore.significand_integer" : "explore.significand";
+  return lines.line("significand", lines.say(wording, {{"significand", *e.significand}, q})) +
          lines.more(lines.say("explore.value_is", {q}));
 }
 
@@ -200,8 +201,9 @@ std::string exploration_text(const Exploration& e, const Catalogue& words) {
 std::string format_text(const FormatFacts& f, const Catalogue& words) {
   const Lines lines(words);
   std::string text = std::string(f.name) + "\n";
-  text +=
-      lines.line("precision", lines.say("explore.precision", {{"precision", number(f.precision)}}));
+  text += lines.line("precision", lines.say(f.explicit_integer_bit ? "explore.precision_integer"
+                                                                   : "explore.precision",
+                                            {{"precision", number(f.precision)}}));
   text += lines.line("exponents", lines.say("explore.exponents", {{"emin", number(f.min_exponent)},
                                                                   {"emax", number(f.max_exponent)},
                                                                   {"bias", number(f.bias)}}));
