@@ -197,10 +197,11 @@ void check_directed(const ExploreFormat& format, const Exploration& e,
     return hex == d.toward_negative || hex == d.toward_positive;
   };
   const bool exact = e.typed->rounding == repr::Rounding::exact;
-  // Two different values unless the number is one of the format's, or it overflows a format with
-  // no infinity, where every direction saturates.
-  const bool saturated =
-      e.typed->rounding == repr::Rounding::overflow && !format.has_infinities();
+  // Two different values unless the number is one of the format's, or it lies past the largest
+  // finite value of a format with no infinity (a candidate without bits), where every direction
+  // saturates.
+  const auto& c = e.typed->candidates;
+  const bool saturated = !format.has_infinities() && c && (!c->above.bits || !c->below.bits);
   const bool apart = d.toward_negative != d.toward_positive;
   if (d.toward_zero != nearer_zero || !either_side(e.hex) || !either_side(d.nearest_away) ||
       apart != !(exact || saturated)) {
