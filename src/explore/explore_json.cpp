@@ -170,6 +170,7 @@ void write_fields(ObjectWriter& object, const EncodingWork& work) {
   ObjectWriter json(object.name("fields"));
   json.text("S", work.sign_field);
   json.text("Exp", work.exponent_field);
+  if (!work.integer_field.empty()) json.text("J", work.integer_field);  // the x87's alone
   json.text("T", work.significand_field);
   json.text("hex", work.hex);
 }
@@ -231,6 +232,7 @@ void write_decoding(ObjectWriter& object, const DecodingWork& work) {
   json.text("class", key_name(work.value_class));
   json.optional_number("exponent", work.exponent);
   json.text("leading", work.leading);
+  if (!work.integer_field.empty()) json.text("integer_field", work.integer_field);
   json.text("significand_field", work.significand_field);
   std::string& powers = json.name("powers");
   powers += '[';
