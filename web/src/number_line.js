@@ -422,7 +422,9 @@ function roundingPoints(exploration, options) {
   const { below, above, midpoint, chosen, tie } = exploration.candidates;
   const typed = exploration.typed_exact;
   const short = labeller([below.exact, midpoint, above.exact, typed], options);
-  const overflow = exploration.rounding === 'overflow';
+  // An overflow stores an infinity, or, in a format without one, the largest finite value
+  // (saturation: the candidate below, drawn as any stored value).
+  const overflow = exploration.rounding === 'overflow' && exploration.class === 'infinity';
   const at = (numeral) => reducedWhenSmall(exactProportion(below.exact, numeral, above.exact));
   const storedWord = overflow
     ? words.storedInfinity(exploration.sign ? '-inf' : 'inf')
@@ -558,7 +560,7 @@ const bandOf = { marker: 'above', infinity: 'above', dot: 'below', tick: 'below'
 //   typed(text), midpoint, stored, storedInfinity(infinity), value, ulp(size), gap(size),
 //   names: {below, above, midpoint, typed, value, next_down, next_up},
 //   toScale, notToScale({moved: [names], beyond: [names]}), roundingDescription({below,
-//   midpoint, above, typed, ulp, stored, tie, overflow}), neighboursDescription({value, nextDown,
+//   midpoint, above, typed, ulp, stored, tie, overflow: an infinity stored}), neighboursDescription({value, nextDown,
 //   nextUp, typed, gapDown, gapUp}).
 // Returns {kind: "rounding" | "neighbours", width, points: [{key, x, at, mark, filled, value,
 // moved, beyond}], labels: [{key, band, lines, x, textX, anchor, left, right, row}], dimensions:
