@@ -35,11 +35,6 @@ function leaf(json, key) {
   return value === undefined ? null : value;
 }
 
-// Whether the typed value of `json` was too large for a format with no infinity, and so stored as
-// the largest finite value of its sign: the upper candidate, past that value, has no bits.
-const saturated = (json) =>
-  Boolean(json.reason) && json.reason.key.startsWith('overflow_saturated');
-
 // The number line's words (number_line.js's options.words) for the exploration `json`.
 function lineWords(json) {
   const line = (key, params) => say(`panel.line.${key}`, params);
@@ -404,10 +399,10 @@ export class ExplorationView {
       const candidateBits = (key) => {
         const hex = candidates[key].hex;
         let content = this.quantity(`candidates.${key}.hex`, hex);
-        if (hex === null && saturated(json)) {
-          content = say('panel.past_largest', { beyond: json.reason.beyond });
-        } else if (hex === null) {
+        if (hex === null && format.special_codes === 'infinities_and_nans') {
           content = say('panel.past_format', { power: pastPower(json, format) });
+        } else if (hex === null) {
+          content = say('panel.past_largest', { beyond: candidates[key].exact });
         }
         return [`candidates.${key}.hex`, content];
       };
