@@ -150,7 +150,7 @@ async function message(page) {
 
 // The fields of the bit grid in order, as runs: "S1 Exp15 J1 T63".
 const gridRuns = (page) =>
-  page.$$eval('#explore-bits [role="gridcell"]', (cells) => {
+  page.$$eval('#explore-result [role="gridcell"]', (cells) => {
     const runs = [];
     for (const cell of cells) {
       const field = cell.dataset.bitField;
@@ -184,7 +184,8 @@ async function exploresEveryFormat(page) {
   faults.push(...(await compareWithReference(page, x87, 'x87 0.1: ')));
   const runs = await gridRuns(page);
   if (runs !== 'S1 Exp15 J1 T63') faults.push(`x87's grid: ${runs}`);
-  const j = await page.$eval('#explore-bits [data-position="16"]', (cell) =>
+  const jCell = '#explore-result [role="gridcell"][data-position="16"]';
+  const j = await page.$eval(jCell, (cell) =>
     [cell.dataset.bitField, cell.textContent, cell.getAttribute('aria-label')]);
   const jName = english.say('panel.bit_grid.cell.J', { value: '1', index: 63, place: 0 });
   if (x87.J !== '1' || j[0] !== 'J' || j[1] !== '1' || j[2] !== jName) {
@@ -200,7 +201,7 @@ async function exploresEveryFormat(page) {
 
   // J flipped: an unnormal, which has no value; the class and the first part say so.
   let before = await renders(page);
-  await page.click('#explore-bits [data-position="16"]');
+  await page.click(jCell);
   await waitForRender(page, before);
   const unnormal = reference('x87', '0x3ffb4ccccccccccccccd');
   faults.push(...(await compareWithReference(page, unnormal, 'x87 J flipped: ')));

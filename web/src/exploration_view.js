@@ -96,7 +96,7 @@ export class ExplorationView {
     // An x87 pattern that is no valid encoding has no value, not even an infinity's or a NaN's:
     // its class says why.
     const invalid = json.exact === null && json.shortest === ''
-      ? [element('p', { class: 'explanation', 'data-class': json.class },
+      ? [element('p', { class: 'no-value', 'data-class': json.class },
         say('panel.no_value', { class: say(`class.${json.class}`) }))]
       : [];
     const first = element(

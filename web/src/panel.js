@@ -167,7 +167,13 @@ export class ExplorerPanel {
       });
       input.value = keptOwn[key];
       this.ownInputs[key] = input;
-      ownLabels.push(element('label', {}, say(`panel.own.${label}`), ' ', input));
+      ownLabels.push(element(
+        'span',
+        { class: 'own-width' },
+        element('label', { for: input.id }, say(`panel.own.${label}`)),
+        ' ',
+        input,
+      ));
     }
     this.ownPart = element(
       'fieldset',
