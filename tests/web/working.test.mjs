@@ -181,6 +181,8 @@ describe('the working of each exploration', () => {
         const none = new Set([
           ...(json.steps.decoding.class.endsWith('nan') ? [] : ['decoding.quiet']),
           ...(json.steps.decoding.class === 'zero' ? ['decoding.exponent'] : []),
+          // An x87 code without a value says its class, not its J.
+          ...(json.steps.decoding.leading === '' ? ['decoding.integer_field'] : []),
           ...(json.steps.subnormal ? [] : ['subnormal_shift']),
           ...(json.steps.fraction === '0'
             ? ['fraction_preperiod_length', 'fraction_period_length']

@@ -378,21 +378,22 @@ function exponentBlocks(say, steps, format) {
   return [heading('biased_exponent', say('panel.working.biased.title')), paragraph(said)];
 }
 
-// S | Exp | T in a table, then the hexadecimal.
+// S | Exp | T in a table (the x87's J between Exp and T), then the hexadecimal.
 function fieldsBlocks(say, steps) {
   const fields = steps.fields;
   const cell = (field) => [quantity(`fields.${field}`, fields[field], {
     long: true,
     role: `field-${field}`,
   })];
+  const names = fields.J === undefined ? ['S', 'Exp', 'T'] : ['S', 'Exp', 'J', 'T'];
   return [
     heading('fields', say('panel.working.fields.title')),
     {
       type: 'table',
       name: 'fields',
       caption: say('panel.working.fields.caption'),
-      columns: ['S', 'Exp', 'T'],
-      rows: [{ head: null, cells: [cell('S'), cell('Exp'), cell('T')] }],
+      columns: names,
+      rows: [{ head: null, cells: names.map(cell) }],
     },
     paragraph(sentence(say, 'panel.working.fields.hex', {
       hex: quantity('fields.hex', fields.hex),
@@ -551,9 +552,9 @@ function decodingBlocks(say, json, format) {
     return blocks;
   }
   // x87 stores the significand's leading bit, J, instead of implying it.
-  if (format.family === 'x87') {
+  if (decoded.integer_field !== undefined) {
     blocks.push(paragraph(shared(say, 'decoding_integer_bit', {
-      J: quantity('decoding.leading', decoded.leading, { role: 'field-J' }),
+      J: quantity('decoding.integer_field', decoded.integer_field, { role: 'field-J' }),
     })));
   }
   blocks.push(paragraph(shared(say, 'decoding_significand', {
