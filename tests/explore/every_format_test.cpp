@@ -62,7 +62,9 @@ TEST(EveryFormat, AFormatWithoutTheSpecialValueRefusesItInItsRow) {
     const FormatRow& row = row_of(every_format(c.input), c.format);
     const auto* refusal = std::get_if<ExploreRefusal>(&row.result);
     ASSERT_EQ(refusal != nullptr, c.refused.has_value()) << c.input << " " << c.format;
-    if (refusal) EXPECT_EQ(refusal->key, *c.refused) << c.input << " " << c.format;
+    if (refusal) {
+      EXPECT_EQ(refusal->key, *c.refused) << c.input << " " << c.format;
+    }
   }
   const std::string json = every_format_json(every_format("inf"));
   EXPECT_NE(json.find(R"({"format":"float4_e2m1fn","refused":{"key":"no_infinity","text":"inf",)"
