@@ -400,17 +400,29 @@ constexpr std::string_view rounding_keys[] = {"exact", "up", "down", "overflow",
 constexpr std::string_view reason_keys[] = {
     "exact",    "infinity", "nan",       "nearer_below",       "nearer_above",
     "tie_even", "overflow", "underflow", "overflow_saturated", "overflow_saturated_no_nan"};
-constexpr std::string_view refusal_keys[] = {
-    "empty",           "bits_empty",     "bits_character",  "bits_too_long",    "bits_too_wide",
-    "no_infinity",     "no_nan",         "value_character", "value_incomplete", "value_special",
-    "too_many_digits", "too_long_exact", "huge_exponent",   "unknown_format",   "format_widths",
-    "format_exponents"};
+constexpr std::string_view refusal_keys[] = {"empty",
+                                             "bits_empty",
+                                             "bits_character",
+                                             "bits_too_long",
+                                             "bits_too_wide",
+                                             "no_infinity",
+                                             "no_nan",
+                                             "value_character",
+                                             "value_incomplete",
+                                             "value_special",
+                                             "too_many_digits",
+                                             "too_long_exact",
+                                             "huge_exponent",
+                                             "unknown_format",
+                                             "format_widths",
+                                             "format_exponents",
+                                             "bits_in_all",
+                                             "table_too_wide"};
 static_assert(std::size(class_keys) == static_cast<std::size_t>(ValueClass::pseudo_nan) + 1);
 static_assert(std::size(rounding_keys) == static_cast<std::size_t>(Rounding::underflow) + 1);
 static_assert(std::size(reason_keys) ==
               static_cast<std::size_t>(ReasonKey::overflow_saturated_no_nan) + 1);
-static_assert(std::size(refusal_keys) ==
-              static_cast<std::size_t>(RefusalKey::format_exponents) + 1);
+static_assert(std::size(refusal_keys) == static_cast<std::size_t>(RefusalKey::table_too_wide) + 1);
 
 }  // namespace
 

@@ -193,6 +193,10 @@ inline constexpr std::int64_t max_exact_length = 50000;
 //   format_exponents {format, emin, emax, emin_least, emax_most}
 //                                                  a bias that puts the exponents beyond
 //                                                  binary128's
+//   bits_in_all {text}                             a bit pattern, given for every format at once:
+//                                                  bits belong to one format
+//   table_too_wide {format, width, most}           a table of codes of a format of `width` bits,
+//                                                  wider than the `most` a table takes
 enum class RefusalKey {
   empty,
   bits_empty,
@@ -209,7 +213,9 @@ enum class RefusalKey {
   huge_exponent,
   unknown_format,
   format_widths,
-  format_exponents
+  format_exponents,
+  bits_in_all,
+  table_too_wide
 };
 std::string_view key_name(RefusalKey key);
 

@@ -333,6 +333,36 @@ void write_exploration(std::string& out, const Exploration& e, const Working* wo
   }
 }
 
+void write_row(std::string& out, const FormatRow& row) {
+  ObjectWriter json(out);
+  json.text("format", row.format.name);
+  if (const auto* refusal = std::get_if<ExploreRefusal>(&row.result)) {
+    json.name("refused") += dump(keyed_json(key_name(refusal->key), refusal->parameters));
+    return;
+  }
+  const Exploration& e = std::get<Exploration>(row.result);
+  json.text("hex", e.hex);
+  json.text("class", key_name(e.value_class));
+  json.optional_text("exact", e.exact);
+  json.text("shortest", e.shortest);
+  json.optional_text("ulp", e.ulp);
+  write_typed(json, *e.typed);
+  write_reason(json, e.typed->reason);
+}
+
+void write_code(std::string& out, const Exploration& e) {
+  ObjectWriter json(out);
+  json.text("hex", e.hex);
+  json.text("binary", e.binary);
+  json.text("S", e.sign_field);
+  json.text("Exp", e.exponent_field);
+  json.text("T", e.significand_field);
+  json.text("class", key_name(e.value_class));
+  json.number("sign", e.negative ? 1 : 0);
+  json.optional_text("exact", e.exact);
+  json.text("shortest", e.shortest);
+}
+
 }  // namespace
 
 std::string exploration_json(const Exploration& e) {
@@ -375,6 +405,45 @@ std::string format_json(const FormatFacts& facts) {
 
 std::string refusal_json(const ExploreRefusal& refusal) {
   return dump(Json{{"refused", keyed_json(key_name(refusal.key), refusal.parameters)}});
+}
+
+std::string formats_list_json() {
+  Json json = Json::array();
+  for (const ExploreFormat& format : explore_formats) {
+    Json entry = format_entry_json(format);
+    Json& aliases = entry["aliases"] = Json::array();
+    for (const FormatAlias& alias : format_aliases()) {
+      if (alias.name == format.name) aliases.push_back(alias.alias);
+    }
+    entry["largest"] = format_facts(format).largest;
+    json.push_back(std::move(entry));
+  }
+  return dump(json);
+}
+
+std::string every_format_json(const EveryFormat& every) {
+  std::string out;
+  {
+    ObjectWriter json(out);
+    json.text("text", every.text);
+    std::string& rows = json.name("formats");
+    rows += '[';
+    for (std::size_t i = 0; i < every.rows.size(); ++i) {
+      if (i != 0) rows += ',';
+      write_row(rows, every.rows[i]);
+    }
+    rows += ']';
+  }
+  return out;
+}
+
+std::string code_table_json(const std::vector<Exploration>& codes) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (i != 0) out += ',';
+    write_code(out, codes[i]);
+  }
+  return out + "]";
 }
 
 std::string formats_json() {

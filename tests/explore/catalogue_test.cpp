@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "explore/answer_reading.h"
+#include "explore/every_format.h"
+#include "explore/every_format_text.h"
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
 #include "explore/explore_text.h"
@@ -193,7 +195,7 @@ TEST(Catalogue, TheExplorersKeysAreItsSections) {
   for (int i = 0; i <= static_cast<int>(ReasonKey::overflow_saturated_no_nan); ++i) {
     expected["reason"].insert(std::string(key_name(static_cast<ReasonKey>(i))));
   }
-  for (int i = 0; i <= static_cast<int>(RefusalKey::format_exponents); ++i) {
+  for (int i = 0; i <= static_cast<int>(RefusalKey::table_too_wide); ++i) {
     expected["refusal"].insert(std::string(key_name(static_cast<RefusalKey>(i))));
   }
   expected["refusal"].insert("text_cut");
@@ -272,6 +274,20 @@ TEST(Catalogue, WordsEverythingTheExplorerSays) {
     for (const ExploreFormat& format : explore_formats) {
       EXPECT_NO_THROW((void)format_text(format_facts(format), words)) << format.name;
     }
+    // The faces of every format: a bit pattern has no row in each, and a 16-bit format no table.
+    for (const auto& refused : {std::get<ExploreRefusal>(explore_all("0x3c00")),
+                                std::get<ExploreRefusal>(code_table(explore_formats[0]))}) {
+      said_keys.insert("refusal." + std::string(key_name(refused.key)));
+      EXPECT_NO_THROW((void)refusal_text(refused, words)) << key_name(refused.key);
+    }
+    EXPECT_NO_THROW((void)formats_text(words)) << language.code;
+    for (const std::string_view input : {"-0.1", "1e10", "-1e10", "inf", "nan", "1e-30"}) {
+      const auto every = std::get<EveryFormat>(explore_all(input));
+      EXPECT_NO_THROW((void)every_format_text(every, words)) << language.code << " " << input;
+    }
+    const ExploreFormat e4m3 = *find_explore_format("e4m3");
+    const auto codes = std::get<std::vector<Exploration>>(code_table(e4m3));
+    EXPECT_NO_THROW((void)code_table_text(e4m3, codes, words)) << language.code;
   }
   for (const Language& language : languages()) {
     for (const auto& [key, message] : language.messages) {
