@@ -314,7 +314,7 @@ std::string reference_shortest(const Format& f, unsigned code) {
   if (c.value_class == "zero") return c.negative ? "-0" : "0";
   if (!c.finite) {
     const std::string word = c.value_class == "infinity" ? "inf" : "nan";
-    return (c.negative ? "-" : "") + word;
+    return c.negative ? "-" + word : word;
   }
   const unsigned magnitude = code & ~f.sign_bit();
   const std::vector<unsigned>& ordered = f.ordered();
@@ -382,24 +382,24 @@ std::string random_digits(std::mt19937_64& rng, int count) {
   return digits;
 }
 
-// digits * 10^last in one of three written forms.
+// digits * 10^last in one of three written forms. (Built by appending: g++ 12 warns wrongly of
+// overlapping copies in chains of + on strings.)
 std::string written(const std::string& digits, long last, unsigned form) {
   const long leading = last + static_cast<long>(digits.size()) - 1;
-  if (form == 0) return digits + "e" + std::to_string(last);
+  std::string text;
+  if (form == 0) return text.append(digits).append("e").append(std::to_string(last));
   if (form == 1 || last < -60 || last > 30) {
-    return std::string(1, digits[0])
-        .append(digits.size() > 1 ? "." : "")
-        .append(digits, 1)
-        .append("E")
-        .append(std::to_string(leading));
+    text.append(digits, 0, 1);
+    if (digits.size() > 1) text.append(".").append(digits, 1);
+    return text.append("E").append(std::to_string(leading));
   }
-  if (last >= 0) return digits + std::string(static_cast<std::size_t>(last), '0');
+  if (last >= 0) return text.append(digits).append(static_cast<std::size_t>(last), '0');
   const auto after_point = static_cast<std::size_t>(-last);
   if (after_point < digits.size()) {
-    return digits.substr(0, digits.size() - after_point) + "." +
-           digits.substr(digits.size() - after_point);
+    const std::size_t integer_digits = digits.size() - after_point;
+    return text.append(digits, 0, integer_digits).append(".").append(digits, integer_digits);
   }
-  return "0." + std::string(after_point - digits.size(), '0') + digits;
+  return text.append("0.").append(after_point - digits.size(), '0').append(digits);
 }
 
 // Random digits (1 to 20) whose leading digit has a decimal exponent from `lowest` to `highest`.
@@ -409,7 +409,8 @@ void random_decimal(std::mt19937_64& rng, long lowest, long highest, bool negati
       lowest + static_cast<long>(rng() % static_cast<std::uint64_t>(highest - lowest + 1));
   const std::string digits = random_digits(rng, count);
   const long last = leading - count + 1;
-  out.text = (negative ? "-" : "") + written(digits, last, static_cast<unsigned>(rng() % 3));
+  out.text.assign(negative ? 1 : 0, '-');
+  out.text.append(written(digits, last, static_cast<unsigned>(rng() % 3)));
   set_decimal(out.value, negative, digits, last);
 }
 

@@ -195,9 +195,13 @@ std::vector<std::string> decimals_around(long double x, int count) {
   Mpz below, above;
   mpz_fdiv_q(below.get(), mpq_numref(v.get()), mpq_denref(v.get()));
   mpz_add_ui(above.get(), below.get(), 1);
-  const std::string sign = std::signbit(x) ? "-" : "";
-  return {sign + decimal_string(below) + "e" + std::to_string(last),
-          sign + decimal_string(above) + "e" + std::to_string(last)};
+  std::vector<std::string> texts;
+  for (const Mpz* n : {&below, &above}) {
+    std::string text = std::signbit(x) ? "-" : "";
+    text.append(decimal_string(*n)).append("e").append(std::to_string(last));
+    texts.push_back(std::move(text));
+  }
+  return texts;
 }
 
 // "reads back" when one of the two decimals of one digit fewer than the shortest text reads back
@@ -276,14 +280,16 @@ std::string typed_case(std::uint64_t n) {
   std::mt19937_64 rng(n * 0xD1B54A32D192ED03ull + 0x8CB92BA72F3D8DD7ull);
   const std::string sign = rng() % 2 != 0 ? "-" : "";
   const long ranges[][2] = {{-4955, 4935}, {-4953, -4930}, {4930, 4934}};
-  if (n % 4 == 3) return sign + random_midpoint(rng);
+  std::string text = sign;
+  if (n % 4 == 3) return text.append(random_midpoint(rng));
   const long* range = ranges[n % 4];
   const int count = 1 + static_cast<int>(rng() % 25);
   const long leading =
       range[0] + static_cast<long>(rng() % static_cast<std::uint64_t>(range[1] - range[0] + 1));
   const std::string digits = random_digits(rng, count);
-  return sign + digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + "e" +
-         std::to_string(leading);
+  text.append(digits, 0, 1);
+  if (count > 1) text.append(".").append(digits, 1);
+  return text.append("e").append(std::to_string(leading));
 }
 
 void check_typed(std::uint64_t n, Checker& checker) {
