@@ -557,6 +557,8 @@ unsigned code_of_grid_point(const Format& f, bool negative, const Mpz& n, long q
 }
 
 Stored reference_stored(const Format& f, const Mpq& typed) {
+  // A typed zero (the value of a zero code, written "0") is +0, exactly.
+  if (mpq_sgn(typed.get()) == 0) return {hex_of(0, f.width()), "exact", "0"};
   const bool negative = mpq_sgn(typed.get()) < 0;
   Mpq magnitude, largest, stored_value, difference;
   mpq_abs(magnitude.get(), typed.get());
