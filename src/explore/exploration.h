@@ -238,6 +238,6 @@ std::string hex_text(Uint128 bits, int storage_bits);
 std::string binary_text(Uint128 bits, int storage_bits);
 
 // The same for a bit pattern given as an integer (the bits beyond the format's width are zero).
-Exploration explore_bits(const ExploreFormat& format, Uint128 bits);
+Exploration explore_bits(const ExploreFormat& format, Uint128 code);
 
 }  // namespace repr

@@ -91,7 +91,8 @@ std::string bit_lines(const Lines& lines, const Exploration& e) {
                                                                       {"Exp", &e.exponent_field}};
   if (!e.integer_field.empty()) fields.emplace_back("J", &e.integer_field);
   fields.emplace_back("T", &e.significand_field);
-  std::string bits, names;
+  std::string bits;
+  std::string names;
   for (const auto& [name, field] : fields) {
     if (!bits.empty()) {
       bits += ' ';
