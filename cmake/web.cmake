@@ -82,7 +82,7 @@ set(REPR_WEB_LINK_OPTIONS
     -sINVOKE_RUN=0
     # main for the sessions; the explorer's entries (src/explore/explore_web.cpp) for the panel,
     # which hands them long inputs through the heap rather than ccall's small stack.
-    "-sEXPORTED_FUNCTIONS=['_main','_repr_formats_json','_repr_explore_json','_repr_limits_json','_repr_working_json','_repr_steps_range_json','_repr_practice_json','_repr_check_answer_json','_repr_practice_key_json','_malloc','_free']"
+    "-sEXPORTED_FUNCTIONS=['_main','_repr_formats_json','_repr_explore_json','_repr_limits_json','_repr_working_json','_repr_steps_range_json','_repr_every_format_json','_repr_code_table_json','_repr_formats_list_json','_repr_practice_json','_repr_check_answer_json','_repr_practice_key_json','_malloc','_free']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']"
     --js-library ${REPR_WEB_IMPORTS})
 

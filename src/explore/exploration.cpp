@@ -4,6 +4,7 @@
 
 #include "explore/display_text.h"
 #include "explore/exact_decimal.h"
+#include "explore/format_codes.h"
 #include "explore/plain_decimal.h"
 #include "explore/shortest.h"
 #include "numeric/assert.h"
@@ -26,46 +27,6 @@ std::string short_hex_text(Uint128 value) {
   const std::string full = hex_text(value, 128);
   const std::size_t first = full.find_first_not_of('0', 2);
   return first == std::string::npos ? "0x0" : "0x" + full.substr(first);
-}
-
-Uint128 sign_bit(const BinaryFormat& format) {
-  return power_of_two(format.storage_bits() - 1);
-}
-
-Uint128 infinity_bits(const BinaryFormat& format) {
-  return shift_left(Uint128{0, static_cast<std::uint64_t>(format.exponent_field_all_ones())},
-                    format.significand_field_bits());
-}
-
-Uint128 magnitude_bits(Uint128 bits, const BinaryFormat& format) {
-  return bits & low_mask(format.storage_bits() - 1);
-}
-
-bool is_nan_bits(Uint128 bits, const BinaryFormat& format) {
-  return is_less(infinity_bits(format), magnitude_bits(bits, format));
-}
-
-Uint128 negated(Uint128 bits, const BinaryFormat& format) {
-  const Uint128 sign = sign_bit(format);
-  return bit_is_set(bits, format.storage_bits() - 1) ? magnitude_bits(bits, format) : bits | sign;
-}
-
-// IEEE 754's nextUp: the least value above, +inf staying +inf; none for a NaN.
-std::optional<Uint128> next_up_bits(Uint128 bits, const BinaryFormat& format) {
-  if (is_nan_bits(bits, format)) return std::nullopt;
-  const Uint128 magnitude = magnitude_bits(bits, format);
-  if (!bit_is_set(bits, format.storage_bits() - 1)) {
-    return magnitude == infinity_bits(format) ? bits : add(bits, Uint128{0, 1});
-  }
-  // Negative: a smaller magnitude; -0 goes to the smallest positive subnormal.
-  return is_zero(magnitude) ? Uint128{0, 1} : subtract(bits, Uint128{0, 1});
-}
-
-// nextDown(x) = -nextUp(-x).
-std::optional<Uint128> next_down_bits(Uint128 bits, const BinaryFormat& format) {
-  const std::optional<Uint128> up = next_up_bits(negated(bits, format), format);
-  if (!up) return std::nullopt;
-  return negated(*up, format);
 }
 
 bool is_finite(const RealParts& parts) {
@@ -98,10 +59,11 @@ std::string exact_text(const RealParts& finite, const BinaryFormat& format) {
 // describes, from the value's own and the gap between them: away from zero the value's ulp; toward
 // zero the neighbour's, which below a power of two is half the value's own (the binade below is
 // finer).
-std::string neighbour_exact(const Exploration& out, const RealParts& value, Uint128 bits,
-                            const RealParts& neighbour, const BinaryFormat& format) {
+std::string neighbour_exact(const Exploration& out, const RealParts& value, Uint128 value_bits,
+                            Uint128 bits, const RealParts& neighbour, const BinaryFormat& format) {
   const std::string_view magnitude = without_sign(*out.exact);
-  if (is_less(magnitude_bits(out.bits, format), magnitude_bits(bits, format))) {
+  const Uint128 magnitudes = low_mask(format.storage_bits() - 1);
+  if (is_less(value_bits & magnitudes, bits & magnitudes)) {
     return with_sign(neighbour.negative, plain_sum(magnitude, *out.ulp));
   }
   const int finer = spacing_exponent(value, format) - spacing_exponent(neighbour, format);
@@ -110,19 +72,22 @@ std::string neighbour_exact(const Exploration& out, const RealParts& value, Uint
   return with_sign(neighbour.negative, plain_difference(magnitude, gap));
 }
 
-ValueSummary neighbour_summary(const Exploration& out, const RealParts& value, Uint128 bits,
-                               const BinaryFormat& format) {
-  const RealParts parts = decompose_storage(bits, format);
-  ValueSummary summary{bits, hex_text(bits, format.storage_bits()), shortest_text(parts, format),
+// The neighbour with the arithmetic's bits `bits` of the value with the bits `value_bits`.
+ValueSummary neighbour_summary(const Exploration& out, const RealParts& value, Uint128 value_bits,
+                               Uint128 bits, const ExploreFormat& format) {
+  const BinaryFormat& f = format.format;
+  const RealParts parts = decompose_code(format, bits);
+  const Uint128 code = code_of(format, bits);
+  ValueSummary summary{code, hex_text(code, format.storage_bits()), shortest_text(parts, f),
                        std::nullopt};
   if (!is_finite(parts)) return summary;
   // Beside an infinity: the largest finite value, written out on its own.
-  summary.exact = is_finite(value) ? neighbour_exact(out, value, bits, parts, format)
-                                   : exact_text(parts, format);
+  summary.exact = is_finite(value) ? neighbour_exact(out, value, value_bits, bits, parts, f)
+                                   : exact_text(parts, f);
   return summary;
 }
 
-ValueClass value_class(const RealParts& parts, const BinaryFormat& format) {
+ValueClass value_class(const RealParts& parts, const ExploreFormat& format) {
   switch (parts.real_class) {
     case RealClass::zero:
       return ValueClass::zero;
@@ -135,7 +100,8 @@ ValueClass value_class(const RealParts& parts, const BinaryFormat& format) {
     case RealClass::nan:
       break;
   }
-  const bool quiet = bit_is_set(parts.significand, format.significand_field_bits() - 1);
+  if (format.special_codes == SpecialCodes::nan_only) return ValueClass::nan;
+  const bool quiet = bit_is_set(parts.significand, format.format.significand_field_bits() - 1);
   return quiet ? ValueClass::quiet_nan : ValueClass::signaling_nan;
 }
 
@@ -179,7 +145,8 @@ unsigned hex_digit_value(char c) {
 std::variant<Uint128, ExploreRefusal> read_bits(std::string_view input,
                                                 const ExploreFormat& format) {
   const std::string_view digits = input.substr(2);
-  const std::int64_t most = format.format.storage_bits() / 4;
+  const int width = format.storage_bits();
+  const std::int64_t most = (width + 3) / 4;
   if (digits.empty()) return refusal(RefusalKey::bits_empty, input, {{"most", most}});
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (!is_hex_digit(digits[i])) return refusal_at(RefusalKey::bits_character, input, i + 2);
@@ -192,6 +159,10 @@ std::variant<Uint128, ExploreRefusal> read_bits(std::string_view input,
   }
   Uint128 bits;
   for (const char c : digits) bits = shift_left(bits, 4) | Uint128{0, hex_digit_value(c)};
+  if (width < 128 && !is_less(bits, power_of_two(width))) {
+    return refusal(RefusalKey::bits_too_wide, input,
+                   {{"format", format.name}, {"width", std::int64_t{width}}});
+  }
   return bits;
 }
 
@@ -238,18 +209,24 @@ RoundingCandidates::Candidate candidate(Uint128 bits, const std::string& hex,
   return {std::nullopt, "", with_sign(negative, plain_power_of_two(format.max_exponent + 1))};
 }
 
+// The step past the largest finite value `largest` of a format with no infinity, where rounding
+// may go before a conversion saturates.
+RoundingCandidates::Candidate beyond_candidate(const Exploration& largest) {
+  const std::string beyond = plain_sum(without_sign(*largest.exact), *largest.ulp);
+  return {std::nullopt, "", with_sign(largest.negative, beyond)};
+}
+
 // The two candidates around a typed value that was not stored exactly: the stored value and its
 // neighbour on the other side of the typed one, both written out by the stored value's
 // exploration (an overflow's infinity stands for the power of two beyond the largest finite
-// value).
+// value, and so does the step past it in a format with no infinity).
 RoundingCandidates rounding_candidates(const Exploration& stored, std::string_view typed,
                                        bool stored_above, const BinaryFormat& format) {
   const std::optional<ValueSummary>& other = stored_above ? stored.next_down : stored.next_up;
-  REPR_ASSERT(other.has_value());
   RoundingCandidates::Candidate stored_candidate =
       candidate(stored.bits, stored.hex, stored.exact, format);
   RoundingCandidates::Candidate other_candidate =
-      candidate(other->bits, other->hex, other->exact, format);
+      other ? candidate(other->bits, other->hex, other->exact, format) : beyond_candidate(stored);
   RoundingCandidates candidates;
   candidates.below = std::move(stored_above ? other_candidate : stored_candidate);
   candidates.above = std::move(stored_above ? stored_candidate : other_candidate);
@@ -273,15 +250,30 @@ void describe_error(TypedValue& typed, const std::string& typed_text,
   }
 }
 
-RoundingReason reason_of(const TypedValue& typed, const ExploreFormat& format, bool negative) {
-  const MessageParameter format_name{"format", std::string(format.name)};
+RoundingReason overflow_reason(const Exploration& stored, const ExploreFormat& format,
+                               bool negative) {
+  const MessageParameter format_name{"format", format.name};
+  if (format.has_infinities()) {
+    const std::string power = "2^" + std::to_string(format.format.max_exponent + 1);
+    return {ReasonKey::overflow, {format_name, {"power", negative ? "-" + power : power}}};
+  }
+  MessageParameters parameters{
+      format_name, {"largest", *stored.exact}, {"beyond", stored.typed->candidates->above.exact}};
+  if (negative) parameters.back().text = stored.typed->candidates->below.exact;
+  if (!format.has_nans()) return {ReasonKey::overflow_saturated_no_nan, std::move(parameters)};
+  const Uint128 nan = code_of(format, default_nan_bits(format, negative));
+  parameters.push_back({"nan", hex_text(nan, format.storage_bits())});
+  return {ReasonKey::overflow_saturated, std::move(parameters)};
+}
+
+RoundingReason reason_of(const Exploration& stored, const ExploreFormat& format, bool negative) {
+  const TypedValue& typed = *stored.typed;
+  const MessageParameter format_name{"format", format.name};
   switch (*typed.rounding) {
     case Rounding::exact:
       return {ReasonKey::exact, {format_name}};
-    case Rounding::overflow: {
-      const std::string power = "2^" + std::to_string(format.format.max_exponent + 1);
-      return {ReasonKey::overflow, {format_name, {"power", negative ? "-" + power : power}}};
-    }
+    case Rounding::overflow:
+      return overflow_reason(stored, format, negative);
     case Rounding::underflow:
       return {ReasonKey::underflow, {format_name}};
     case Rounding::up:
@@ -294,19 +286,33 @@ RoundingReason reason_of(const TypedValue& typed, const ExploreFormat& format, b
   return {c.chose_above ? ReasonKey::nearer_above : ReasonKey::nearer_below, {format_name}};
 }
 
+void describe_overflow(TypedValue& typed, const Exploration& out, const ExploreFormat& format) {
+  const std::string& typed_text = *typed.typed_exact;
+  typed.rounding = Rounding::overflow;
+  if (format.has_infinities()) {
+    // The infinity's side: a positive overflow went up, a negative one down.
+    typed.candidates = rounding_candidates(out, typed_text, !out.negative, format.format);
+    return;
+  }
+  // The largest finite value stored, and the step past it where rounding went before the
+  // conversion saturated.
+  typed.candidates = rounding_candidates(out, typed_text, out.negative, format.format);
+  typed.candidates->chose_above = !out.negative;
+  describe_error(typed, typed_text, *out.exact, *out.q);
+}
+
 Exploration explore_typed_number(const ExploreFormat& format, const TypedNumber& number,
                                  TypedValue typed) {
-  const BinaryFormat& f = format.format;
-  const BinaryConversion stored =
-      to_nearest_binary(DecimalNumber{number.negative, number.digits, number.exponent}, f);
-  const Uint128 stored_bits = compose_storage(stored.value, f);
-  Exploration out = explore_bits(format, stored_bits);
+  const BinaryConversion stored = to_nearest_binary(
+      DecimalNumber{number.negative, number.digits, number.exponent}, format.format);
+  const bool overflow = stored.overflow || beyond_largest(format, stored.value);
+  const Uint128 stored_bits =
+      overflow ? overflow_bits(format, number.negative) : compose_code(format, stored.value);
+  Exploration out = explore_bits(format, code_of(format, stored_bits));
   typed.typed_exact = plain_text(number.negative, number.digits, number.exponent);
   const std::string& typed_text = *typed.typed_exact;
-  if (stored.overflow) {
-    typed.rounding = Rounding::overflow;
-    // The infinity's side: a positive overflow went up, a negative one down.
-    typed.candidates = rounding_candidates(out, typed_text, !number.negative, f);
+  if (overflow) {
+    describe_overflow(typed, out, format);
   } else {
     const int order = plain_compare(*out.exact, typed_text);
     if (order == 0) {
@@ -314,23 +320,29 @@ Exploration explore_typed_number(const ExploreFormat& format, const TypedNumber&
     } else {
       const bool underflow = stored.value.real_class == RealClass::zero;
       typed.rounding = underflow ? Rounding::underflow : order > 0 ? Rounding::up : Rounding::down;
-      typed.candidates = rounding_candidates(out, typed_text, order > 0, f);
+      typed.candidates = rounding_candidates(out, typed_text, order > 0, format.format);
     }
     describe_error(typed, typed_text, *out.exact, *out.q);
   }
-  typed.reason = reason_of(typed, format, number.negative);
   out.typed = std::move(typed);
+  out.typed->reason = reason_of(out, format, number.negative);
   return out;
 }
 
 // An infinity or a NaN, stored as the dialogue stores them: a NaN is the quiet one with only the
-// top bit of its significand field set, negative unless written with "+".
-Exploration explore_special(const ExploreFormat& format, const RealText& text, TypedValue typed) {
+// top bit of its significand field set (or the format's one NaN code), negative unless written
+// with "+". A format without them refuses them.
+std::variant<Exploration, ExploreRefusal> explore_special(const ExploreFormat& format,
+                                                          const RealText& text, TypedValue typed,
+                                                          std::string_view input) {
   const bool nan = text.form == RealText::Form::nan;
-  RealParts special;
-  special.negative = nan ? !text.plus_sign : text.negative;
-  special.real_class = nan ? RealClass::nan : RealClass::infinity;
-  Exploration out = explore_bits(format, compose_storage(special, format.format));
+  if (nan ? !format.has_nans() : !format.has_infinities()) {
+    return refusal(nan ? RefusalKey::no_nan : RefusalKey::no_infinity, input,
+                   {{"format", format.name}});
+  }
+  const Uint128 bits =
+      nan ? default_nan_bits(format, !text.plus_sign) : overflow_bits(format, text.negative);
+  Exploration out = explore_bits(format, code_of(format, bits));
   if (!nan) typed.rounding = Rounding::exact;
   typed.reason = {nan ? ReasonKey::nan : ReasonKey::infinity, {}};
   out.typed = std::move(typed);
@@ -364,7 +376,9 @@ std::variant<Exploration, ExploreRefusal> explore_text(const ExploreFormat& form
   const RealText& text = std::get<RealText>(read);
   TypedValue typed;
   typed.text = std::string(input);
-  if (text.form != RealText::Form::number) return explore_special(format, text, std::move(typed));
+  if (text.form != RealText::Form::number) {
+    return explore_special(format, text, std::move(typed), input);
+  }
   const TypedNumber number = significant_part(text);
   if (std::optional<ExploreRefusal> refused = length_refusal(text, number, input)) {
     return std::move(*refused);
@@ -379,26 +393,43 @@ std::string_view key_in(const std::string_view (&names)[count], Key key) {
   return names[index];
 }
 
-constexpr std::string_view class_keys[] = {"zero",     "subnormal", "normal",
-                                           "infinity", "quiet_nan", "signaling_nan"};
+constexpr std::string_view class_keys[] = {
+    "zero", "subnormal",       "normal",   "infinity",        "quiet_nan", "signaling_nan",
+    "nan",  "pseudo_denormal", "unnormal", "pseudo_infinity", "pseudo_nan"};
 constexpr std::string_view rounding_keys[] = {"exact", "up", "down", "overflow", "underflow"};
-constexpr std::string_view reason_keys[] = {"exact",        "infinity", "nan",      "nearer_below",
-                                            "nearer_above", "tie_even", "overflow", "underflow"};
-constexpr std::string_view refusal_keys[] = {"empty",         "bits_empty",      "bits_character",
-                                             "bits_too_long", "value_character", "value_incomplete",
-                                             "value_special", "too_many_digits", "too_long_exact",
-                                             "huge_exponent", "unknown_format"};
-static_assert(std::size(class_keys) == static_cast<std::size_t>(ValueClass::signaling_nan) + 1);
+constexpr std::string_view reason_keys[] = {
+    "exact",    "infinity", "nan",       "nearer_below",       "nearer_above",
+    "tie_even", "overflow", "underflow", "overflow_saturated", "overflow_saturated_no_nan"};
+constexpr std::string_view refusal_keys[] = {"empty",
+                                             "bits_empty",
+                                             "bits_character",
+                                             "bits_too_long",
+                                             "bits_too_wide",
+                                             "no_infinity",
+                                             "no_nan",
+                                             "value_character",
+                                             "value_incomplete",
+                                             "value_special",
+                                             "too_many_digits",
+                                             "too_long_exact",
+                                             "huge_exponent",
+                                             "unknown_format",
+                                             "format_widths",
+                                             "format_exponents",
+                                             "bits_in_all",
+                                             "table_too_wide"};
+static_assert(std::size(class_keys) == static_cast<std::size_t>(ValueClass::pseudo_nan) + 1);
 static_assert(std::size(rounding_keys) == static_cast<std::size_t>(Rounding::underflow) + 1);
-static_assert(std::size(reason_keys) == static_cast<std::size_t>(ReasonKey::underflow) + 1);
-static_assert(std::size(refusal_keys) == static_cast<std::size_t>(RefusalKey::unknown_format) + 1);
+static_assert(std::size(reason_keys) ==
+              static_cast<std::size_t>(ReasonKey::overflow_saturated_no_nan) + 1);
+static_assert(std::size(refusal_keys) == static_cast<std::size_t>(RefusalKey::table_too_wide) + 1);
 
 }  // namespace
 
 std::string hex_text(Uint128 bits, int storage_bits) {
   static constexpr char hex_digits[] = "0123456789abcdef";
   std::string text = "0x";
-  for (int shift = storage_bits - 4; shift >= 0; shift -= 4) {
+  for (int shift = (storage_bits + 3) / 4 * 4 - 4; shift >= 0; shift -= 4) {
     text += hex_digits[shift_right(bits, shift).low & 0xf];
   }
   return text;
@@ -428,54 +459,67 @@ std::string_view key_name(RefusalKey key) {
   return key_in(refusal_keys, key);
 }
 
-ExploreRefusal unknown_format_refusal(std::string_view name) {
-  return {RefusalKey::unknown_format, {{"format", display_text(name).text}}};
-}
-
 FormatFacts format_facts(const ExploreFormat& format) {
   const BinaryFormat& f = format.format;
-  const Uint128 largest_bits = subtract(infinity_bits(f), Uint128{0, 1});
   return FormatFacts{format.name,
                      f.precision,
                      f.min_exponent,
                      f.max_exponent,
                      f.bias(),
-                     f.storage_bits(),
+                     format.storage_bits(),
                      f.exponent_bits,
                      f.significand_field_bits(),
-                     exact_text(decompose_storage(largest_bits, f), f),
+                     format.explicit_integer_bit,
+                     exact_text(decompose_code(format, largest_finite_bits(format)), f),
                      plain_power_of_two(f.min_exponent),
                      plain_power_of_two(f.subnormal_exponent())};
 }
 
-Exploration explore_bits(const ExploreFormat& format, Uint128 bits) {
-  const BinaryFormat& f = format.format;
-  const int width = f.storage_bits();
-  bits = bits & low_mask(width);
-  const RealParts parts = decompose_storage(bits, f);
+namespace {
+
+// The fields of a code as the binary digits show them: S, Exp, the x87's J, T.
+void describe_fields(Exploration& out, const ExploreFormat& format) {
+  const int width = format.storage_bits();
+  out.hex = hex_text(out.bits, width);
+  out.binary = binary_text(out.bits, width);
+  const auto exponent_bits = static_cast<std::size_t>(format.format.exponent_bits);
+  const std::size_t integer_bits = format.explicit_integer_bit ? 1 : 0;
+  out.sign_field = out.binary.substr(0, 1);
+  out.exponent_field = out.binary.substr(1, exponent_bits);
+  out.integer_field = out.binary.substr(1 + exponent_bits, integer_bits);
+  out.significand_field = out.binary.substr(1 + exponent_bits + integer_bits);
+  out.negative = out.sign_field == "1";
+  out.biased_exponent = static_cast<std::uint32_t>(std::stoul(out.exponent_field, nullptr, 2));
+}
+
+constexpr ValueClass invalid_classes[] = {ValueClass::pseudo_denormal, ValueClass::unnormal,
+                                          ValueClass::pseudo_infinity, ValueClass::pseudo_nan};
+
+}  // namespace
+
+Exploration explore_bits(const ExploreFormat& format, Uint128 code) {
   Exploration out;
   out.format = format;
-  out.bits = bits;
-  out.hex = hex_text(bits, width);
-  out.binary = binary_text(bits, width);
-  out.sign_field = out.binary.substr(0, 1);
-  out.exponent_field = out.binary.substr(1, static_cast<std::size_t>(f.exponent_bits));
-  out.significand_field = out.binary.substr(1 + static_cast<std::size_t>(f.exponent_bits));
-  out.value_class = value_class(parts, f);
-  out.negative = parts.negative;
-  out.biased_exponent =
-      static_cast<std::uint32_t>(shift_right(bits, f.significand_field_bits()).low &
-                                 static_cast<std::uint64_t>(f.exponent_field_all_ones()));
+  out.bits = code & low_mask(format.storage_bits());
+  describe_fields(out, format);
+  if (const std::optional<InvalidEncoding> invalid = invalid_encoding(format, out.bits)) {
+    out.value_class = invalid_classes[static_cast<std::size_t>(*invalid)];
+    return out;
+  }
+  const BinaryFormat& f = format.format;
+  const Uint128 bits = arithmetic_bits(format, out.bits);
+  const RealParts parts = decompose_code(format, bits);
+  out.value_class = value_class(parts, format);
   if (is_finite(parts)) describe_number(out, parts, f);
-  if (parts.real_class == RealClass::nan) {
+  if (out.value_class == ValueClass::quiet_nan || out.value_class == ValueClass::signaling_nan) {
     out.payload = short_hex_text(parts.significand & low_mask(f.significand_field_bits() - 1));
   }
   out.shortest = shortest_text(parts, f);
-  if (const std::optional<Uint128> down = next_down_bits(bits, f)) {
-    out.next_down = neighbour_summary(out, parts, *down, f);
+  if (const std::optional<Uint128> down = next_down_bits(format, bits)) {
+    out.next_down = neighbour_summary(out, parts, bits, *down, format);
   }
-  if (const std::optional<Uint128> up = next_up_bits(bits, f)) {
-    out.next_up = neighbour_summary(out, parts, *up, f);
+  if (const std::optional<Uint128> up = next_up_bits(format, bits)) {
+    out.next_up = neighbour_summary(out, parts, bits, *up, format);
   }
   return out;
 }

@@ -20,19 +20,35 @@ namespace repr {
 
 // Each enumeration has one key per member, its name in the code, the JSON and the catalogue
 // ("quiet_nan", "tie_even"): key_name gives it.
-enum class ValueClass { zero, subnormal, normal, infinity, quiet_nan, signaling_nan };
+//
+// A format with one NaN code (no quiet or signalling kind) calls it `nan`; the x87's codes whose J
+// bit contradicts the exponent field are invalid encodings (format_codes.h), named and not read.
+enum class ValueClass {
+  zero,
+  subnormal,
+  normal,
+  infinity,
+  quiet_nan,
+  signaling_nan,
+  nan,
+  pseudo_denormal,
+  unnormal,
+  pseudo_infinity,
+  pseudo_nan
+};
 std::string_view key_name(ValueClass value_class);
 
 // The constants and limits of a format.
 struct FormatFacts {
-  std::string_view name;
+  std::string name;
   int precision = 0;  // p, the implicit bit counted
   int min_exponent = 0;
   int max_exponent = 0;
   int bias = 0;
   int storage_bits = 0;
   int exponent_bits = 0;
-  int significand_field_bits = 0;
+  int significand_field_bits = 0;  // T, J left out
+  bool explicit_integer_bit = false;
   std::string largest;             // the largest finite value
   std::string smallest_normal;     // 2^Emin
   std::string smallest_subnormal;  // 2^(Emin - p + 1)
@@ -77,6 +93,13 @@ struct RoundingCandidates {
 //                              chosen "below" or "above"
 //   overflow {format, power}   at or beyond the midpoint between the largest finite magnitude and
 //                              the power of two past it ("2^16", "-2^16"): an infinity
+//   overflow_saturated {format, largest, beyond, nan}
+//                              in a format with no infinity, beyond the largest finite value:
+//                              rounding gives `beyond`, the step past it ("480"), so a saturating
+//                              conversion stores `largest` ("448", "-448", as it is stored) and
+//                              the other usual one the NaN `nan` ("0x7f")
+//   overflow_saturated_no_nan {format, largest, beyond}
+//                              the same in a format with no NaN either: only saturating is left
 //   underflow {format}         not zero, and no farther from zero than half the smallest
 //                              subnormal: a zero
 enum class ReasonKey {
@@ -87,7 +110,9 @@ enum class ReasonKey {
   nearer_above,
   tie_even,
   overflow,
-  underflow
+  underflow,
+  overflow_saturated,
+  overflow_saturated_no_nan
 };
 std::string_view key_name(ReasonKey key);
 
@@ -95,7 +120,7 @@ using RoundingReason = KeyedMessage<ReasonKey>;
 
 // What a value text adds. The optional members are none where the quantity does not exist: no
 // exact value for an infinity or a NaN, no error for those or for an overflow, no relative error
-// for a typed zero.
+// for a typed zero. (An overflow saturated to the largest finite value has an error.)
 struct TypedValue {
   std::string text;  // as given, blanks around it removed
   std::optional<std::string> typed_exact;
@@ -113,11 +138,12 @@ struct Exploration {
   std::string hex;
   std::string binary;  // storage_bits characters '0'/'1', the sign bit first
   std::string sign_field, exponent_field, significand_field;  // S, Exp and T of `binary`
+  std::string integer_field;  // the x87's J, between Exp and T; empty in the other formats
   ValueClass value_class = ValueClass::zero;
   bool negative = false;
   std::uint32_t biased_exponent = 0;
   // E: for a normal value the biased exponent less the bias, for a zero or a subnormal Emin;
-  // none for an infinity or a NaN.
+  // none for an infinity, a NaN or an invalid encoding (as the members below).
   std::optional<int> exponent;
   // The value is M * 2^q: M the integer significand, the implicit bit included (decimal digits);
   // none for an infinity or a NaN.
@@ -125,8 +151,10 @@ struct Exploration {
   std::optional<int> q;
   std::optional<std::string> payload;  // a NaN's significand field without its quiet bit, "0x..."
   std::optional<std::string> exact;
-  std::string shortest;
-  std::optional<ValueSummary> next_down, next_up;  // none for a NaN
+  std::string shortest;  // empty for an invalid encoding
+  // None for a NaN or an invalid encoding, and beside the largest finite magnitude of a format with
+  // no infinity.
+  std::optional<ValueSummary> next_down, next_up;
   std::optional<std::string> ulp;  // the gap to the next value away from zero; none if not finite
   std::optional<TypedValue> typed;
 };
@@ -146,6 +174,10 @@ inline constexpr std::int64_t max_exact_length = 50000;
 //   bits_empty {text, most}                        "0x" alone; most: the digits the format takes
 //   bits_character {text, character, position}     not a hexadecimal digit
 //   bits_too_long {text, format, digits, most}     more hexadecimal digits than the format takes
+//   bits_too_wide {text, format, width}            a pattern wider than the format, whose width
+//                                                  is not a multiple of 4
+//   no_infinity {text, format}                     an infinity, in a format that has none
+//   no_nan {text, format}                          a NaN, in a format that has none
 //   value_character {text, character, position}    a character no value can hold there
 //   value_incomplete {text}                        ends before the number is complete
 //   value_special {text}                           starts like inf or nan without being one
@@ -155,39 +187,57 @@ inline constexpr std::int64_t max_exact_length = 50000;
 //                                                  many the longer takes)
 //   huge_exponent {text, limit}                    an exponent so large that no count is given
 //   unknown_format {format}                        a format name the explorer does not know
+//   format_widths {format, exponent_least, exponent_most, fraction_least, fraction_most}
+//                                                  a format of one's own whose widths the
+//                                                  arithmetic does not take
+//   format_exponents {format, emin, emax, emin_least, emax_most}
+//                                                  a bias that puts the exponents beyond
+//                                                  binary128's
+//   bits_in_all {text}                             a bit pattern, given for every format at once:
+//                                                  bits belong to one format
+//   table_too_wide {format, width, most}           a table of codes of a format of `width` bits,
+//                                                  wider than the `most` a table takes
 enum class RefusalKey {
   empty,
   bits_empty,
   bits_character,
   bits_too_long,
+  bits_too_wide,
+  no_infinity,
+  no_nan,
   value_character,
   value_incomplete,
   value_special,
   too_many_digits,
   too_long_exact,
   huge_exponent,
-  unknown_format
+  unknown_format,
+  format_widths,
+  format_exponents,
+  bits_in_all,
+  table_too_wide
 };
 std::string_view key_name(RefusalKey key);
 
 using ExploreRefusal = KeyedMessage<RefusalKey>;
 
-// The refusal of a format name that find_explore_format does not know.
-ExploreRefusal unknown_format_refusal(std::string_view name);
+// The format a user names (see find_explore_format), or why it is refused.
+std::variant<ExploreFormat, ExploreRefusal> read_explore_format(std::string_view name);
 
 // Explores `input` in `format`: either a bit pattern, "0x" followed by 1 to storage_bits / 4
-// hexadecimal digits (fewer mean leading zeros), or a value in the tool's value syntax, rounded
-// to the format as the dialogue does (an overflow gives the infinity that IEEE 754's default
-// rounding gives, where the dialogue refuses the value). Blanks around the input are ignored.
+// hexadecimal digits, rounded up (fewer mean leading zeros), or a value in the tool's value
+// syntax, rounded to the format as the dialogue does (an overflow gives the infinity that IEEE
+// 754's default rounding gives, where the dialogue refuses the value, or in a format with no
+// infinity the largest finite value of its sign). Blanks around the input are ignored.
 std::variant<Exploration, ExploreRefusal> explore(const ExploreFormat& format,
                                                   std::string_view input);
 
 // The storage bits as an exploration writes them: "0x" and storage_bits / 4 lowercase hexadecimal
-// digits, and storage_bits characters '0'/'1', the sign bit first.
+// digits, rounded up, and storage_bits characters '0'/'1', the sign bit first.
 std::string hex_text(Uint128 bits, int storage_bits);
 std::string binary_text(Uint128 bits, int storage_bits);
 
 // The same for a bit pattern given as an integer (the bits beyond the format's width are zero).
-Exploration explore_bits(const ExploreFormat& format, Uint128 bits);
+Exploration explore_bits(const ExploreFormat& format, Uint128 code);
 
 }  // namespace repr

@@ -170,6 +170,7 @@ void write_fields(ObjectWriter& object, const EncodingWork& work) {
   ObjectWriter json(object.name("fields"));
   json.text("S", work.sign_field);
   json.text("Exp", work.exponent_field);
+  if (!work.integer_field.empty()) json.text("J", work.integer_field);  // the x87's alone
   json.text("T", work.significand_field);
   json.text("hex", work.hex);
 }
@@ -231,6 +232,7 @@ void write_decoding(ObjectWriter& object, const DecodingWork& work) {
   json.text("class", key_name(work.value_class));
   json.optional_number("exponent", work.exponent);
   json.text("leading", work.leading);
+  if (!work.integer_field.empty()) json.text("integer_field", work.integer_field);
   json.text("significand_field", work.significand_field);
   std::string& powers = json.name("powers");
   powers += '[';
@@ -276,7 +278,9 @@ Json format_entry_json(const ExploreFormat& format) {
   Json json;
   json["name"] = format.name;
   json["kind"] = format.dialogue_kind ? Json(*format.dialogue_kind) : Json(nullptr);
-  json["storage_bits"] = f.storage_bits();
+  json["family"] = key_name(format.family);
+  json["special_codes"] = key_name(format.special_codes);
+  json["storage_bits"] = format.storage_bits();
   json["exponent_bits"] = f.exponent_bits;
   json["significand_field_bits"] = f.significand_field_bits();
   json["precision"] = f.precision;
@@ -286,7 +290,9 @@ Json format_entry_json(const ExploreFormat& format) {
   Json& fields = json["fields"];
   fields.push_back(field_json("S", 0, 1));
   fields.push_back(field_json("Exp", 1, f.exponent_bits));
-  fields.push_back(field_json("T", 1 + f.exponent_bits, f.significand_field_bits()));
+  const int integer_bits = format.explicit_integer_bit ? 1 : 0;
+  if (format.explicit_integer_bit) fields.push_back(field_json("J", 1 + f.exponent_bits, 1));
+  fields.push_back(field_json("T", 1 + f.exponent_bits + integer_bits, f.significand_field_bits()));
   return json;
 }
 
@@ -303,6 +309,7 @@ void write_exploration(std::string& out, const Exploration& e, const Working* wo
     json.text("binary", e.binary);
     json.text("S", e.sign_field);
     json.text("Exp", e.exponent_field);
+    if (e.format.explicit_integer_bit) json.text("J", e.integer_field);
     json.text("T", e.significand_field);
     json.text("class", key_name(e.value_class));
     json.number("sign", e.negative ? 1 : 0);
@@ -324,6 +331,36 @@ void write_exploration(std::string& out, const Exploration& e, const Working* wo
       json.null("reason");
     }
   }
+}
+
+void write_row(std::string& out, const FormatRow& row) {
+  ObjectWriter json(out);
+  json.text("format", row.format.name);
+  if (const auto* refusal = std::get_if<ExploreRefusal>(&row.result)) {
+    json.name("refused") += dump(keyed_json(key_name(refusal->key), refusal->parameters));
+    return;
+  }
+  const Exploration& e = std::get<Exploration>(row.result);
+  json.text("hex", e.hex);
+  json.text("class", key_name(e.value_class));
+  json.optional_text("exact", e.exact);
+  json.text("shortest", e.shortest);
+  json.optional_text("ulp", e.ulp);
+  write_typed(json, *e.typed);
+  write_reason(json, e.typed->reason);
+}
+
+void write_code(std::string& out, const Exploration& e) {
+  ObjectWriter json(out);
+  json.text("hex", e.hex);
+  json.text("binary", e.binary);
+  json.text("S", e.sign_field);
+  json.text("Exp", e.exponent_field);
+  json.text("T", e.significand_field);
+  json.text("class", key_name(e.value_class));
+  json.number("sign", e.negative ? 1 : 0);
+  json.optional_text("exact", e.exact);
+  json.text("shortest", e.shortest);
 }
 
 }  // namespace
@@ -368,6 +405,45 @@ std::string format_json(const FormatFacts& facts) {
 
 std::string refusal_json(const ExploreRefusal& refusal) {
   return dump(Json{{"refused", keyed_json(key_name(refusal.key), refusal.parameters)}});
+}
+
+std::string formats_list_json() {
+  Json json = Json::array();
+  for (const ExploreFormat& format : explore_formats) {
+    Json entry = format_entry_json(format);
+    Json& aliases = entry["aliases"] = Json::array();
+    for (const FormatAlias& alias : format_aliases()) {
+      if (alias.name == format.name) aliases.push_back(alias.alias);
+    }
+    entry["largest"] = format_facts(format).largest;
+    json.push_back(std::move(entry));
+  }
+  return dump(json);
+}
+
+std::string every_format_json(const EveryFormat& every) {
+  std::string out;
+  {
+    ObjectWriter json(out);
+    json.text("text", every.text);
+    std::string& rows = json.name("formats");
+    rows += '[';
+    for (std::size_t i = 0; i < every.rows.size(); ++i) {
+      if (i != 0) rows += ',';
+      write_row(rows, every.rows[i]);
+    }
+    rows += ']';
+  }
+  return out;
+}
+
+std::string code_table_json(const std::vector<Exploration>& codes) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (i != 0) out += ',';
+    write_code(out, codes[i]);
+  }
+  return out + "]";
 }
 
 std::string formats_json() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "explore/every_format.h"
 #include "explore/exploration.h"
 #include "explore/worked_conversion.h"
 
@@ -30,5 +31,16 @@ std::string refusal_json(const ExploreRefusal& refusal);
 //   "fields": [{"field": "S", "first": 0, "count": 1}, {"field": "Exp", ...}, {"field": "T",
 //   ...}]}]
 std::string formats_json();
+// The same entries with each format's other names and its largest finite value, exactly
+// (repr-explore --formats --json): "aliases": ["half", ...], "largest": "65504".
+std::string formats_list_json();
+// A value in every format (repr-explore --format all --json): {"text": ..., "formats": [...]}, each
+// format {"format": NAME, "hex", "class", "exact", "shortest", "ulp", the typed value's keys as
+// in an exploration ("typed_exact" to "candidates"), "reason"}, or {"format": NAME, "refused":
+// {"key": ..., ...}}.
+std::string every_format_json(const EveryFormat& every);
+// Every code of a small format (repr-explore --table --json): [{"hex", "binary", "S", "Exp", "T",
+// "class", "sign", "exact", "shortest"}, ...], from code 0 up.
+std::string code_table_json(const std::vector<Exploration>& codes);
 
 }  // namespace repr

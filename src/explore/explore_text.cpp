@@ -1,6 +1,8 @@
 #include "explore/explore_text.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "explore/display_text.h"
 
@@ -82,13 +84,26 @@ std::int64_t number(int value) {
   return value;
 }
 
-// The three fields side by side, their names under them.
+// The fields side by side, their names under them: S, Exp, the x87's J and T, each column as wide
+// as the wider of its bits and its name.
 std::string bit_lines(const Lines& lines, const Exploration& e) {
-  std::string names = "S Exp";
-  names.append(e.exponent_field.size() + 2 - names.size() + 1, ' ');
-  names += "T";
-  return lines.more(e.sign_field + " " + e.exponent_field + " " + e.significand_field) +
-         lines.more(names);
+  std::vector<std::pair<std::string_view, const std::string*>> fields{{"S", &e.sign_field},
+                                                                      {"Exp", &e.exponent_field}};
+  if (!e.integer_field.empty()) fields.emplace_back("J", &e.integer_field);
+  fields.emplace_back("T", &e.significand_field);
+  std::string bits;
+  std::string names;
+  for (const auto& [name, field] : fields) {
+    if (!bits.empty()) {
+      bits += ' ';
+      names += ' ';
+    }
+    const std::size_t width = std::max(name.size(), field->size());
+    bits += *field + std::string(width - field->size(), ' ');
+    names += std::string(name) + std::string(width - name.size(), ' ');
+  }
+  const auto trimmed = [](std::string text) { return text.erase(text.find_last_not_of(' ') + 1); };
+  return lines.more(trimmed(bits)) + lines.more(trimmed(names));
 }
 
 std::string class_line(const Lines& lines, const Exploration& e) {
@@ -110,7 +125,13 @@ std::string exponent_line(const Lines& lines, const Exploration& e) {
     case ValueClass::infinity:
     case ValueClass::quiet_nan:
     case ValueClass::signaling_nan:
+    case ValueClass::nan:
       break;
+    case ValueClass::pseudo_denormal:
+    case ValueClass::unnormal:
+    case ValueClass::pseudo_infinity:
+    case ValueClass::pseudo_nan:
+      return lines.line("exponent", lines.say("explore.exponent_field", parameters));
   }
   return lines.line("exponent", lines.say("explore.exponent_special", parameters));
 }
@@ -118,8 +139,9 @@ std::string exponent_line(const Lines& lines, const Exploration& e) {
 std::string significand_lines(const Lines& lines, const Exploration& e) {
   if (!e.significand) return "";
   const MessageParameter q{"q", number(*e.q)};
-  return lines.line("significand",
-                    lines.say("explore.significand", {{"significand", *e.significand}, q})) +
+  const char* const wording =
+      e.format.explicit_integer_bit ? "explore.significand_integer" : "explore.significand";
+  return lines.line("significand", lines.say(wording, {{"significand", *e.significand}, q})) +
          lines.more(lines.say("explore.value_is", {q}));
 }
 
@@ -169,7 +191,7 @@ std::string exploration_text(const Exploration& e, const Catalogue& words) {
   text += exponent_line(lines, e);
   text += significand_lines(lines, e);
   text += lines.line("exact", lines.or_none(e.exact));
-  text += lines.line("shortest", e.shortest);
+  text += lines.line("shortest", e.shortest.empty() ? lines.say("explore.none") : e.shortest);
   text += neighbour_lines(lines, "next_down", e.next_down);
   text += neighbour_lines(lines, "next_up", e.next_up);
   text += lines.line("ulp", lines.or_none(e.ulp));
@@ -180,16 +202,17 @@ std::string exploration_text(const Exploration& e, const Catalogue& words) {
 std::string format_text(const FormatFacts& f, const Catalogue& words) {
   const Lines lines(words);
   std::string text = std::string(f.name) + "\n";
-  text +=
-      lines.line("precision", lines.say("explore.precision", {{"precision", number(f.precision)}}));
+  text += lines.line("precision", lines.say(f.explicit_integer_bit ? "explore.precision_integer"
+                                                                   : "explore.precision",
+                                            {{"precision", number(f.precision)}}));
   text += lines.line("exponents", lines.say("explore.exponents", {{"emin", number(f.min_exponent)},
                                                                   {"emax", number(f.max_exponent)},
                                                                   {"bias", number(f.bias)}}));
-  text += lines.line(
-      "fields",
-      lines.say("explore.fields", {{"exponent_bits", number(f.exponent_bits)},
-                                   {"significand_field_bits", number(f.significand_field_bits)},
-                                   {"storage_bits", number(f.storage_bits)}}));
+  text += lines.line("fields",
+                     lines.say(f.explicit_integer_bit ? "explore.fields_integer" : "explore.fields",
+                               {{"exponent_bits", number(f.exponent_bits)},
+                                {"significand_field_bits", number(f.significand_field_bits)},
+                                {"storage_bits", number(f.storage_bits)}}));
   text += lines.line("largest", f.largest);
   text += lines.line("min_normal", f.smallest_normal);
   text += lines.line("min_subnormal", f.smallest_subnormal);

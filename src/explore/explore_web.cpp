@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "explore/every_format.h"
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
 #include "explore/practice_json.h"
@@ -30,22 +31,47 @@ const char* answered(std::string json) {
 
 // The JSON of the format `name`'s constants and exact limits, or of its refusal.
 std::string limits_json(const char* name) {
-  const std::optional<repr::ExploreFormat> format = repr::find_explore_format(name);
-  if (!format) return repr::refusal_json(repr::unknown_format_refusal(name));
-  return repr::format_json(repr::format_facts(*format));
+  const auto format = repr::read_explore_format(name);
+  if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&format)) {
+    return repr::refusal_json(*refusal);
+  }
+  return repr::format_json(repr::format_facts(std::get<repr::ExploreFormat>(format)));
 }
 
 // The exploration of `input` in the format `format_name`, given to `answer_of`, or the JSON of the
 // refusal of the format or the input.
 template <class Answer>
 std::string explored(const char* format_name, const char* input, const Answer& answer_of) {
-  const std::optional<repr::ExploreFormat> format = repr::find_explore_format(format_name);
-  if (!format) return repr::refusal_json(repr::unknown_format_refusal(format_name));
-  const auto result = repr::explore(*format, input);
+  const auto read = repr::read_explore_format(format_name);
+  if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&read)) {
+    return repr::refusal_json(*refusal);
+  }
+  const auto& format = std::get<repr::ExploreFormat>(read);
+  const auto result = repr::explore(format, input);
   if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&result)) {
     return repr::refusal_json(*refusal);
   }
-  return answer_of(*format, std::get<repr::Exploration>(result));
+  return answer_of(format, std::get<repr::Exploration>(result));
+}
+
+std::string every_format_answer(const char* input) {
+  const auto every = repr::explore_all(input);
+  if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&every)) {
+    return repr::refusal_json(*refusal);
+  }
+  return repr::every_format_json(std::get<repr::EveryFormat>(every));
+}
+
+std::string code_table_answer(const char* format_name) {
+  const auto read = repr::read_explore_format(format_name);
+  if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&read)) {
+    return repr::refusal_json(*refusal);
+  }
+  const auto codes = repr::code_table(std::get<repr::ExploreFormat>(read));
+  if (const auto* refusal = std::get_if<repr::ExploreRefusal>(&codes)) {
+    return repr::refusal_json(*refusal);
+  }
+  return repr::code_table_json(std::get<std::vector<repr::Exploration>>(codes));
 }
 
 // Steps of the run `run` of the working, as many as asked and the run has from `start` on: none
@@ -99,6 +125,25 @@ EMSCRIPTEN_KEEPALIVE const char* repr_steps_range_json(const char* format_name, 
   return answered(explored(format_name, input, [&](const auto& format, const auto& exploration) {
     return steps_range(format, exploration, run, start, count);
   }));
+}
+
+// `input` (a value text) in every named format, the widest first, as repr-explore --format all
+// --json writes it: {"text", "formats": [...]}, a format that refuses the value with its
+// {"refused": ...}; or the refusal of the text itself (a bit pattern, a text that is no value).
+EMSCRIPTEN_KEEPALIVE const char* repr_every_format_json(const char* input) {
+  return answered(every_format_answer(input));
+}
+
+// Every code of the format `format_name`, of at most 8 bits, as repr-explore --table --json
+// writes them, or the refusal of the name or of a wider format (table_too_wide).
+EMSCRIPTEN_KEEPALIVE const char* repr_code_table_json(const char* format_name) {
+  return answered(code_table_answer(format_name));
+}
+
+// The named formats with their other names and exact largest values (repr-explore --formats
+// --json).
+EMSCRIPTEN_KEEPALIVE const char* repr_formats_list_json() {
+  return answered(repr::formats_list_json());
 }
 
 // The exercises of a practice request (a link's query, "kind=encode&format=binary32&level=2&seed=

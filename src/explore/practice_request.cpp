@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include <algorithm>
+
 #include "explore/display_text.h"
 #include "explore/practice.h"
 #include "numeric/assert.h"
@@ -94,8 +96,12 @@ std::optional<RequestRefusal> set_kind(PracticeRequest& request, std::string_vie
 }
 
 std::optional<RequestRefusal> set_format(PracticeRequest& request, std::string_view value) {
+  // Exercises are made in the formats of the course, which follow IEEE 754's rules.
   const std::optional<ExploreFormat> format = find_explore_format(value);
-  if (!format) return refusal(RequestRefusalKey::unknown_format, {{"format", shown(value)}});
+  const auto course = course_formats();
+  if (!format || std::find(course.begin(), course.end(), *format) == course.end()) {
+    return refusal(RequestRefusalKey::unknown_format, {{"format", shown(value)}});
+  }
   request.format = *format;
   return std::nullopt;
 }

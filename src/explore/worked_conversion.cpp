@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "explore/format_codes.h"
 #include "numeric/assert.h"
 #include "numeric/big_uint.h"
 #include "numeric/decimal_digits.h"
@@ -295,35 +296,48 @@ void describe_expansion(EncodingWork& work, const NumberWork& number) {
 
 // ---- Rounding
 
-// The storage bits of the magnitude significand * 2^lsb with its sign, the significand p + 1
-// bits long at most (after a carry) and lsb that of the format's grid at the number. Beyond the
-// finite values: the infinity, or with `to_infinity` false the largest finite magnitude.
-Uint128 storage_of(bool negative, Uint128 significand, int lsb, const BinaryFormat& f,
-                   bool to_infinity) {
+// The arithmetic's bits of the magnitude significand * 2^lsb, the significand p + 1 bits long at
+// most (after a carry) and lsb that of the format's grid at the number, or none beyond the
+// largest finite magnitude.
+std::optional<Uint128> magnitude_of(Uint128 significand, int lsb, const ExploreFormat& format) {
+  const BinaryFormat& f = format.format;
   const int p = f.precision;
   if (bit_width(significand) == p + 1) {
     significand = shift_right(significand, 1);
     ++lsb;
   }
-  const Uint128 infinity =
-      shift_left(Uint128{0, static_cast<std::uint64_t>(f.exponent_field_all_ones())}, p - 1);
-  Uint128 magnitude = significand;
-  if (!is_zero(significand) && lsb + bit_width(significand) - 1 > f.max_exponent) {
-    magnitude = to_infinity ? infinity : subtract(infinity, Uint128{0, 1});
-  } else if (!is_zero(significand)) {
-    // The exponent field is E + bias = lsb - subnormal_exponent + 1 for a normal value and 0 for a
-    // subnormal, whose lsb is subnormal_exponent: (lsb - subnormal_exponent) * 2^(p-1) plus the
-    // significand gives both, a normal significand's implicit bit adding the 1.
-    const auto steps = static_cast<std::uint64_t>(lsb - f.subnormal_exponent());
-    magnitude = add(shift_left(Uint128{0, steps}, p - 1), significand);
-  }
-  return negative ? magnitude | power_of_two(f.storage_bits() - 1) : magnitude;
+  if (is_zero(significand)) return significand;
+  if (lsb + bit_width(significand) - 1 > f.max_exponent) return std::nullopt;
+  // The exponent field is E + bias = lsb - subnormal_exponent + 1 for a normal value and 0 for a
+  // subnormal, whose lsb is subnormal_exponent: (lsb - subnormal_exponent) * 2^(p-1) plus the
+  // significand gives both, a normal significand's implicit bit adding the 1.
+  const auto steps = static_cast<std::uint64_t>(lsb - f.subnormal_exponent());
+  const Uint128 magnitude = add(shift_left(Uint128{0, steps}, p - 1), significand);
+  // (A format with one NaN code keeps the top code of the top binade for it.)
+  if (is_less(largest_finite_bits(format), magnitude)) return std::nullopt;
+  return magnitude;
 }
 
-RoundingDecision decision_of(const EncodingWork& work, Uint128 rounded, int exponent_after,
-                             const BinaryFormat& f) {
+Uint128 with_sign_bit(Uint128 magnitude, bool negative, const ExploreFormat& format) {
+  return negative ? magnitude | power_of_two(format.format.storage_bits() - 1) : magnitude;
+}
+
+// The code of that magnitude with its sign. Beyond the finite values: the infinity, or with
+// `to_infinity` false or in a format with no infinity the largest finite magnitude.
+Uint128 storage_of(bool negative, Uint128 significand, int lsb, const ExploreFormat& format,
+                   bool to_infinity) {
+  const std::optional<Uint128> magnitude = magnitude_of(significand, lsb, format);
+  if (!magnitude) {
+    if (to_infinity) return code_of(format, overflow_bits(format, negative));
+    return code_of(format, with_sign_bit(largest_finite_bits(format), negative, format));
+  }
+  return code_of(format, with_sign_bit(*magnitude, negative, format));
+}
+
+RoundingDecision decision_of(const EncodingWork& work, Uint128 rounded, int lsb,
+                             const ExploreFormat& format) {
   if (is_zero(rounded)) return RoundingDecision::underflow;
-  if (exponent_after > f.max_exponent) return RoundingDecision::overflow;
+  if (!magnitude_of(rounded, lsb, format)) return RoundingDecision::overflow;
   if (work.guard == 0) return work.sticky == 0 ? RoundingDecision::exact : RoundingDecision::down;
   if (work.sticky == 1) return RoundingDecision::up;
   return work.kept.back() == '1' ? RoundingDecision::tie_up : RoundingDecision::tie_down;
@@ -332,8 +346,9 @@ RoundingDecision decision_of(const EncodingWork& work, Uint128 rounded, int expo
 // Rounds to nearest, ties to even: fills the kept bits, guard, sticky, carry, the rounded bits and
 // the decision, and gives the rounded significand (p + 1 bits after a carry) on the grid of the
 // kept bits.
-Uint128 round_to_nearest(EncodingWork& work, const NumberWork& number, const BinaryFormat& f) {
-  const int p = f.precision;
+Uint128 round_to_nearest(EncodingWork& work, const NumberWork& number,
+                         const ExploreFormat& format) {
+  const int p = format.format.precision;
   const int top = number.top();
   for (int position = top; position > top - p; --position) {
     work.kept += static_cast<char>('0' + number.bit_at(position, work.fraction_bits));
@@ -350,18 +365,18 @@ Uint128 round_to_nearest(EncodingWork& work, const NumberWork& number, const Bin
   const bool past_normal = bit_width(rounded) == p + 1;
   const bool into_normal = bit_width(kept) < p && bit_width(rounded) == p;
   work.carry = up && (past_normal || into_normal);
-  const int exponent_after = top + (past_normal ? 1 : 0);
   work.rounded = binary_digits(past_normal ? shift_right(rounded, 1) : rounded, p);
-  work.decision = decision_of(work, rounded, exponent_after, f);
+  work.decision = decision_of(work, rounded, top - p + 1, format);
   return rounded;
 }
 
-DirectedResults directed_results(const EncodingWork& work, int lsb, const BinaryFormat& f) {
+DirectedResults directed_results(const EncodingWork& work, int lsb, const ExploreFormat& format) {
   const Uint128 kept = binary_value(work.kept);
-  const int storage = f.storage_bits();
+  const int storage = format.storage_bits();
   const auto rounded = [&](unsigned increment, bool to_infinity) {
     return hex_text(
-        storage_of(work.negative, add(kept, Uint128{0, increment}), lsb, f, to_infinity), storage);
+        storage_of(work.negative, add(kept, Uint128{0, increment}), lsb, format, to_infinity),
+        storage);
   };
   const std::string toward_zero = rounded(0, false);
   const std::string away = rounded(work.guard == 1 || work.sticky == 1 ? 1 : 0, true);
@@ -370,27 +385,32 @@ DirectedResults directed_results(const EncodingWork& work, int lsb, const Binary
 }
 
 // The fields of the stored bits, as the exploration gives them.
-void describe_fields(EncodingWork& work, Uint128 bits, const BinaryFormat& f) {
-  const std::string binary = binary_text(bits, f.storage_bits());
-  const auto exponent_bits = static_cast<std::size_t>(f.exponent_bits);
+void describe_fields(EncodingWork& work, Uint128 code, const ExploreFormat& format) {
+  const std::string binary = binary_text(code, format.storage_bits());
+  const auto exponent_bits = static_cast<std::size_t>(format.format.exponent_bits);
+  const std::size_t integer_bits = format.explicit_integer_bit ? 1 : 0;
   work.sign_field = binary.substr(0, 1);
   work.exponent_field = binary.substr(1, exponent_bits);
-  work.significand_field = binary.substr(1 + exponent_bits);
+  work.integer_field = binary.substr(1 + exponent_bits, integer_bits);
+  work.significand_field = binary.substr(1 + exponent_bits + integer_bits);
   work.biased_exponent = static_cast<std::uint32_t>(std::stoul(work.exponent_field, nullptr, 2));
   work.biased_exponent_bits = work.exponent_field;
-  work.hex = hex_text(bits, f.storage_bits());
+  work.hex = hex_text(code, format.storage_bits());
 }
 
 void check_against(const EncodingWork& work, const Exploration& e) {
   REPR_ASSERT(work.hex == e.hex);
   REPR_ASSERT(work.sign_field == e.sign_field && work.exponent_field == e.exponent_field &&
+              work.integer_field == e.integer_field &&
               work.significand_field == e.significand_field);
   REPR_ASSERT(work.biased_exponent == e.biased_exponent);
 }
 
 // ---- The encoding
 
-EncodingWork number_work(const BinaryFormat& f, const DecimalParts& parts, const Exploration& e) {
+EncodingWork number_work(const ExploreFormat& format, const DecimalParts& parts,
+                         const Exploration& e) {
+  const BinaryFormat& f = format.format;
   const NumberWork number(f, parts);
   EncodingWork work;
   work.negative = parts.negative;
@@ -408,11 +428,11 @@ EncodingWork number_work(const BinaryFormat& f, const DecimalParts& parts, const
   work.exponent = number.exponent();
   work.subnormal = work.exponent < f.min_exponent;
   work.subnormal_shift = work.subnormal ? f.min_exponent - work.exponent : 0;
-  const Uint128 rounded = round_to_nearest(work, number, f);
+  const Uint128 rounded = round_to_nearest(work, number, format);
   const int lsb = number.top() - f.precision + 1;
-  const Uint128 stored = storage_of(work.negative, rounded, lsb, f, true);
-  describe_fields(work, stored, f);
-  work.directed = directed_results(work, lsb, f);
+  const Uint128 stored = storage_of(work.negative, rounded, lsb, format, true);
+  describe_fields(work, stored, format);
+  work.directed = directed_results(work, lsb, format);
   check_against(work, e);
   return work;
 }
@@ -423,6 +443,7 @@ EncodingWork zero_work(const DecimalParts& parts, const Exploration& e) {
   work.zero = true;
   work.sign_field = e.sign_field;
   work.exponent_field = e.exponent_field;
+  work.integer_field = e.integer_field;
   work.significand_field = e.significand_field;
   work.biased_exponent_bits = e.exponent_field;
   work.hex = e.hex;
@@ -443,7 +464,7 @@ EncodingWork encoding_work(const ExploreFormat& format, const Exploration& e) {
   }
   const DecimalParts parts = decimal_parts(*typed.typed_exact);
   if (parts.integer == "0" && parts.fraction.empty()) return zero_work(parts, e);
-  return number_work(format.format, parts, e);
+  return number_work(format, parts, e);
 }
 
 // ---- The decoding
@@ -455,6 +476,7 @@ DecodingWork decoding_work(const Exploration& e) {
   work.biased_exponent = e.biased_exponent;
   work.value_class = e.value_class;
   work.exponent = e.exponent;
+  work.integer_field = e.integer_field;
   work.significand_field = e.significand_field;
   switch (e.value_class) {
     case ValueClass::normal:
@@ -470,6 +492,11 @@ DecodingWork decoding_work(const Exploration& e) {
       work.quiet = e.value_class == ValueClass::quiet_nan;
       return work;
     case ValueClass::infinity:
+    case ValueClass::nan:
+    case ValueClass::pseudo_denormal:
+    case ValueClass::unnormal:
+    case ValueClass::pseudo_infinity:
+    case ValueClass::pseudo_nan:
       return work;
   }
   for (std::size_t i = 0; i < e.significand_field.size(); ++i) {

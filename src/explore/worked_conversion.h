@@ -64,7 +64,8 @@ struct StepRun {
 //   up         above half a unit: one unit is added to them
 //   tie_down   exactly half a unit and the last kept bit even (0): the kept bits stay
 //   tie_up     exactly half a unit and the last kept bit odd (1): one unit is added
-//   overflow   the rounded value is 2^(Emax+1) or more: an infinity
+//   overflow   the rounded value is beyond the largest finite value, 2^(Emax+1) or more in IEEE
+//              754's formats: an infinity, or where the format has none the largest finite value
 //   underflow  the value is not zero and rounds to zero
 enum class RoundingDecision { exact, down, up, tie_down, tie_up, overflow, underflow };
 // "exact", "down", "up", "tie-down", "tie-up", "overflow", "underflow"
@@ -73,7 +74,8 @@ std::string_view key_name(RoundingDecision decision);
 // The value rounded by the other rounding-direction attributes of IEEE 754, as hexadecimal bits
 // (as Exploration::hex). On overflow each gives what IEEE 754 says: toward zero the largest finite
 // magnitude, toward an infinity on the value's side that infinity and on the other side the
-// largest finite magnitude, to nearest (ties away from zero) the infinity.
+// largest finite magnitude, to nearest (ties away from zero) the infinity. A format with no
+// infinity saturates: the largest finite magnitude in every direction.
 struct DirectedResults {
   std::string toward_zero, toward_positive, toward_negative, nearest_away;
 };
@@ -107,6 +109,7 @@ struct EncodingWork {
   std::uint32_t biased_exponent = 0;
   std::string biased_exponent_bits;                                // in the exponent field's width
   std::string sign_field, exponent_field, significand_field, hex;  // the exploration's
+  std::string integer_field;                                       // and its J (x87)
   DirectedResults directed;
 };
 
@@ -117,6 +120,7 @@ struct DecodingWork {
   ValueClass value_class = ValueClass::zero;
   std::optional<int> exponent;  // E (Emin for a subnormal or a zero); none for an infinity or NaN
   std::string leading;          // the implicit bit, "1" or "0"; "" for an infinity or a NaN
+  std::string integer_field;    // the x87's J, the leading bit stored; "" in the other formats
   std::string significand_field;
   std::vector<int> powers;  // the exponents of the significand's one bits, highest first
   bool quiet = false;       // a NaN's quiet bit (the first bit of T)

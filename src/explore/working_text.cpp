@@ -288,7 +288,8 @@ std::string_view nearest_key(const EncodingWork& work) {
   return work.kept.back() == '1' ? "tie-up" : "tie-down";
 }
 
-void write_rounding(Writer& w, const EncodingWork& work, const BinaryFormat& f) {
+void write_rounding(Writer& w, const EncodingWork& work, const ExploreFormat& format) {
+  const BinaryFormat& f = format.format;
   w.step(w.say("rounding", {{"precision", number(f.precision)}}));
   w.more(w.say("kept", {{"kept", with_point(work.kept)},
                         {"guard", number(work.guard)},
@@ -298,6 +299,10 @@ void write_rounding(Writer& w, const EncodingWork& work, const BinaryFormat& f) 
   if (work.carry) {
     w.more(was_subnormal ? w.say("carry_normal", {{"emin", number(f.min_exponent)}})
                          : w.say("carry", {{"exponent", number(work.exponent + 1)}}));
+  }
+  if (work.decision == RoundingDecision::overflow && !format.has_infinities()) {
+    w.more(w.say("saturated"));
+    return;
   }
   if (work.decision == RoundingDecision::overflow) {
     const int after = std::max(work.exponent, f.min_exponent) + (work.carry ? 1 : 0);
@@ -315,11 +320,12 @@ void write_rounding(Writer& w, const EncodingWork& work, const BinaryFormat& f) 
 
 // ---- Steps 6 to 9
 
-void write_biased_exponent(Writer& w, const EncodingWork& work, const BinaryFormat& f) {
+void write_biased_exponent(Writer& w, const EncodingWork& work, const ExploreFormat& format) {
+  const BinaryFormat& f = format.format;
   const MessageParameter bits{"bits", work.biased_exponent_bits};
   switch (work.decision) {
     case RoundingDecision::overflow:
-      w.step(w.say("biased_infinity", {bits}));
+      w.step(w.say(format.has_infinities() ? "biased_infinity" : "biased_saturated", {bits}));
       return;
     case RoundingDecision::underflow:
       w.step(w.say("biased_zero", {bits}));
@@ -339,10 +345,16 @@ void write_biased_exponent(Writer& w, const EncodingWork& work, const BinaryForm
 }
 
 void write_fields(Writer& w, const EncodingWork& work) {
-  w.step(w.say("fields", {{"S", work.sign_field},
-                          {"Exp", work.exponent_field},
-                          {"T", work.significand_field},
-                          {"hex", work.hex}}));
+  MessageParameters fields{{"S", work.sign_field},
+                           {"Exp", work.exponent_field},
+                           {"T", work.significand_field},
+                           {"hex", work.hex}};
+  if (work.integer_field.empty()) {
+    w.step(w.say("fields", fields));
+    return;
+  }
+  fields.push_back({"J", work.integer_field});
+  w.step(w.say("fields_integer", fields));
 }
 
 void write_check(Writer& w, const Exploration& e) {
@@ -381,9 +393,9 @@ void write_number(Writer& w, const EncodingWork& work, const RunContext& context
   w.section("normalisation");
   write_normalisation(w, work, f);
   w.section("rounding");
-  write_rounding(w, work, f);
+  write_rounding(w, work, context.format);
   w.section("biased_exponent");
-  write_biased_exponent(w, work, f);
+  write_biased_exponent(w, work, context.format);
   w.section("fields");
   write_fields(w, work);
   w.section("check");
@@ -448,6 +460,16 @@ void write_decoding_class(Writer& w, const DecodingWork& work, const Exploration
     case ValueClass::infinity:
       w.line(w.say("decoding_infinity", {field}));
       return;
+    case ValueClass::nan:
+      w.line(w.say("decoding_nan_only", {field}));
+      return;
+    case ValueClass::pseudo_denormal:
+    case ValueClass::unnormal:
+    case ValueClass::pseudo_infinity:
+    case ValueClass::pseudo_nan:
+      w.line(w.say("decoding_invalid",
+                   {{"class", words.say("class." + std::string(key_name(work.value_class)))}}));
+      return;
     case ValueClass::quiet_nan:
     case ValueClass::signaling_nan:
       break;
@@ -467,6 +489,8 @@ void write_decoding(Writer& w, const DecodingWork& work, const Exploration& e,
                {{"S", std::int64_t{work.sign}}, {"sign", sign_word(w, work.sign == 1)}}));
   write_decoding_class(w, work, e, words);
   if (work.leading.empty()) return;
+  if (!work.integer_field.empty())
+    w.line(w.say("decoding_integer_bit", {{"J", work.integer_field}}));
   w.line(w.say(
       "decoding_significand",
       {{"significand", work.leading + "." + work.significand_field}, {"leading", work.leading}}));

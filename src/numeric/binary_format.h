@@ -18,8 +18,9 @@ struct BinaryFormat {
   constexpr int storage_bits() const { return 1 + exponent_bits + significand_field_bits(); }
   // The trailing significand field T: the significand without its implicit bit.
   constexpr int significand_field_bits() const { return precision - 1; }
-  // The stored exponent of a normal value is E + bias.
-  constexpr int bias() const { return max_exponent; }
+  // The stored exponent of a normal value is E + bias, 1 for Emin. (For an interchange format the
+  // bias is Emax as well; the explorer's formats of machine learning set Emax apart.)
+  constexpr int bias() const { return 1 - min_exponent; }
   // The stored exponent of infinities and NaNs.
   constexpr int exponent_field_all_ones() const { return (1 << exponent_bits) - 1; }
   // The power of two of the last bit of a subnormal: the smallest subnormal is 2^this.

@@ -702,8 +702,8 @@ async function keyboardAlone() {
 }
 
 // axe-core over the whole page, WCAG 2.1 A and AA rules: before a session (the first prompt),
-// during it (a value shown, the panel following it; then its Working section opened) and after
-// it (the report offered).
+// during it (a value shown, the panel following it; then its Working section opened), after it
+// (the report offered), and with the panel on x87 and on a format of one's own.
 const axeRuns = [
   { screen: 'wide', locale: 'en-US' },
   { screen: 'laptop1280', locale: 'ro-RO' },
@@ -749,6 +749,18 @@ async function accessibleInEveryState() {
         await page.keyboard.press('x');
         await page.waitForFunction(sessionEnded);
       }],
+      // The panel on x87's 80 bits with J (an unnormal: no value) and on a format of one's own,
+      // whose inputs are then shown.
+      ...[
+        ['x87', '#format=x87&bits=0x3ffb4ccccccccccccccd'],
+        ["a format of one's own", '#format=e5m4b3&value=1'],
+      ].map(([state, hash]) => [state, async () => {
+        const before = await panelRenders(page);
+        await page.evaluate((wanted) => {
+          window.location.hash = wanted;
+        }, hash);
+        await waitForRender(page, before);
+      }]),
     ];
     for (const [state, reach] of states) {
       await reach();

@@ -148,6 +148,123 @@ async function message(page) {
 
 // --- the checks; each returns its faults ---
 
+// The fields of the bit grid in order, as runs: "S1 Exp15 J1 T63".
+const gridRuns = (page) =>
+  page.$$eval('#explore-result [role="gridcell"]', (cells) => {
+    const runs = [];
+    for (const cell of cells) {
+      const field = cell.dataset.bitField;
+      if (runs.length > 0 && runs.at(-1)[0] === field) runs.at(-1)[1] += 1;
+      else runs.push([field, 1]);
+    }
+    return runs.map(([field, count]) => `${field}${count}`).join(' ');
+  });
+
+// The formats beyond the course's: x87's J bit as a field of its own in the grid, the legend and
+// the fields, the same hex and exact value as repr-explore; float8_e4m3fn's tie at 464 and its
+// saturation at 465; a format of one's own from the entry's inputs, and widths the module refuses.
+async function exploresEveryFormat(page) {
+  const faults = [];
+  // The selector's groups, in the catalogue's words.
+  const groups = await page.$$eval('#explore-format optgroup', (elements) =>
+    elements.map((group) => [group.label, [...group.children].map((option) => option.value)]));
+  const wantedGroups = [
+    ['ieee', ['binary16', 'bfloat16', 'binary32', 'binary64', 'binary128']],
+    ['machine_learning', ['tf32', 'float8_e4m3fn', 'float8_e5m2', 'float6_e3m2fn',
+      'float6_e2m3fn', 'float4_e2m1fn']],
+    ['x87', ['x87']],
+    ['own', ['own']],
+  ].map(([family, names]) => [english.say(`panel.families.${family}`), names]);
+  if (JSON.stringify(groups) !== JSON.stringify(wantedGroups)) {
+    faults.push(`the selector's groups: ${JSON.stringify(groups)}`);
+  }
+
+  await enter(page, 'x87', '0.1');
+  const x87 = reference('x87', '0.1');
+  faults.push(...(await compareWithReference(page, x87, 'x87 0.1: ')));
+  const runs = await gridRuns(page);
+  if (runs !== 'S1 Exp15 J1 T63') faults.push(`x87's grid: ${runs}`);
+  const jCell = '#explore-result [role="gridcell"][data-position="16"]';
+  const j = await page.$eval(jCell, (cell) =>
+    [cell.dataset.bitField, cell.textContent, cell.getAttribute('aria-label')]);
+  const jName = english.say('panel.bit_grid.cell.J', { value: '1', index: 63, place: 0 });
+  if (x87.J !== '1' || j[0] !== 'J' || j[1] !== '1' || j[2] !== jName) {
+    faults.push(`x87's bit 63: ${JSON.stringify(j)}, J = ${x87.J}`);
+  }
+  const legend = await page.$$eval('#explore-result .legend .swatch', (swatches) =>
+    swatches.map((swatch) => swatch.textContent).join(' '));
+  if (legend !== 'S Exp J T') faults.push(`x87's legend: ${legend}`);
+  const hex = await page.textContent('#explore-result [data-field="hex"]');
+  if (hex !== x87.hex || hex.length !== 2 + 20) {
+    faults.push(`x87's hex ${hex}, expected ${x87.hex}`);
+  }
+
+  // J flipped: an unnormal, which has no value; the class and the first part say so.
+  let before = await renders(page);
+  await page.click(jCell);
+  await waitForRender(page, before);
+  const unnormal = reference('x87', '0x3ffb4ccccccccccccccd');
+  faults.push(...(await compareWithReference(page, unnormal, 'x87 J flipped: ')));
+  const noValue = await page.textContent('#explore-first [data-class]').catch(() => null);
+  const wantedNoValue = english.say('panel.no_value', { class: english.say('class.unnormal') });
+  if (unnormal.class !== 'unnormal' || noValue !== wantedNoValue) {
+    faults.push(`x87 J flipped: class ${unnormal.class}, the first part says "${noValue}"`);
+  }
+
+  for (const [input, key] of [['464', 'tie_even'], ['465', 'overflow_saturated']]) {
+    await enter(page, 'float8_e4m3fn', input);
+    const json = reference('float8_e4m3fn', input);
+    faults.push(...(await compareWithReference(page, json, `float8_e4m3fn ${input}: `)));
+    if (json.hex !== '0x7e' || json.reason.key !== key) {
+      faults.push(`float8_e4m3fn ${input}: repr-explore gives ${json.hex}, ${json.reason.key}`);
+    }
+    // The step past 448 has no bits: the candidates say where it lies.
+    // (The candidates' rows: the lower one's bits and value, the midpoint, the upper one's bits.)
+    const above = await page.$eval('#explore-result .typed h4 + dl dd:nth-of-type(4)',
+      (e) => e.textContent);
+    const wanted = english.say('panel.past_largest', { beyond: '480' });
+    if (above !== wanted) faults.push(`float8_e4m3fn ${input}: the upper candidate "${above}"`);
+    const stored = await page.$$eval('#explore-first svg [data-label="below"] tspan',
+      (spans) => spans.map((span) => span.textContent));
+    if (stored.at(-1) !== english.say('panel.line.stored')) {
+      faults.push(`float8_e4m3fn ${input}: the line labels 448 ${JSON.stringify(stored)}`);
+    }
+  }
+
+  // A format of one's own from the inputs; the selector shows it so again from the address.
+  await page.selectOption('#explore-format', 'own');
+  if (await page.isHidden('.explore-own')) faults.push('the own inputs are hidden');
+  await page.fill('#explore-own-exponent', '5');
+  await page.fill('#explore-own-fraction', '4');
+  await page.fill('#explore-own-bias', '3');
+  await page.fill('#explore-input', '1');
+  before = await renders(page);
+  await page.click('.explore-entry button[type=submit]');
+  await waitForRender(page, before);
+  faults.push(...(await compareWithReference(page, reference('e5m4b3', '1'), 'e5m4b3 1: ')));
+  await expectAddress(page, 'e5m4b3', 'value', '1', faults);
+  const own = await page.$eval('#explore-format', (select) => select.value);
+  if (own !== 'own') faults.push(`the selector shows ${own} for e5m4b3`);
+  // Widths the module refuses: its words.
+  await page.fill('#explore-own-exponent', '1');
+  before = await renders(page);
+  await page.click('.explore-entry button[type=submit]');
+  await waitForRender(page, before);
+  const refused = await message(page);
+  if (!/^format "\u2068e1m4b3\u2069": a format of one's own takes 2 to 15 exponent/.test(refused)) {
+    faults.push(`e1m4b3 refused with "${refused}"`);
+  }
+  // An input left empty: the page asks for the widths.
+  await page.fill('#explore-own-fraction', '');
+  before = await renders(page);
+  await page.click('.explore-entry button[type=submit]');
+  await waitForRender(page, before);
+  if (await message(page) !== english.say('panel.own.incomplete')) {
+    faults.push(`an empty width: "${await message(page)}"`);
+  }
+  return faults;
+}
+
 // Sessions typed into the terminal: each value the dialogue shows is the panel's, explored from
 // its text in the kind's format, and the address names it.
 // `endKey` ends the final key wait: Esc, which otherwise leaves the terminal, is a key there too.
@@ -567,6 +684,22 @@ const addresses = [
   // A "+" in an address is a plus, as the value's syntax writes it.
   { hash: '#format=binary64&value=1e+300', format: 'binary64', input: '1e+300' },
   { hash: '#format=binary32&value=+0.5', format: 'binary32', input: '+0.5' },
+  // Every family of formats: an alias written back by the format's own name, a tie that stays on
+  // float8_e4m3fn's largest value and a value that saturates to it, a format of one's own, x87's
+  // 80 bits with J and an invalid x87 encoding, the largest value of a format without infinity
+  // (no next value up), patterns of 4 and 19 bits.
+  { hash: '#format=x87&value=0.1', format: 'x87', input: '0.1' },
+  { hash: '#format=e4m3&value=464', format: 'float8_e4m3fn', input: '464' },
+  { hash: '#format=e4m3&value=465', format: 'float8_e4m3fn', input: '465' },
+  { hash: '#format=e5m4b3&value=1', format: 'e5m4b3', input: '1' },
+  { hash: '#format=float4_e2m1fn&value=-7', format: 'float4_e2m1fn', input: '-7' },
+  {
+    hash: '#format=x87&bits=0x7fff0000000000000000',
+    format: 'x87',
+    input: '0x7fff0000000000000000',
+  },
+  { hash: '#format=float8_e4m3fn&bits=0x7e', format: 'float8_e4m3fn', input: '0x7e' },
+  { hash: '#format=tf32&bits=0x1ffff', format: 'tf32', input: '0x1ffff' },
 ];
 
 async function opensAddresses(context, address) {
@@ -1555,6 +1688,8 @@ async function main() {
       ['long values folded, shown whole and copied', () => foldsAndCopiesLongValues(page)],
       ['every control of the panel labelled', () => controlsAreLabelled(page)],
       ['another format keeps the value', () => formatKeepsTheValue(page)],
+      ["every family of formats: x87's J, saturation, a format of one's own",
+        () => exploresEveryFormat(page)],
       ["the format's exact limits on request", () => limitsOnRequest(page)],
       ['the Working section agrees with repr-explore --steps, in both languages',
         () => showsTheWorking(page)],

@@ -92,7 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "ro_steps_binary16.out"},
         GoldenRun{{"--format", "binary16", "--steps", "--json", "2047.5", "-0"},
                   "steps_json_binary16.jsonl"},
-        GoldenRun{{"--format", "binary16", "--all-steps", "0.1"}, "all_steps_binary16.out"}),
+        GoldenRun{{"--format", "binary16", "--all-steps", "0.1"}, "all_steps_binary16.out"},
+        // The faces of every format, each number of the tables checked against the formats'
+        // definitions for a few rows (E4M3: 0x7e is 448, 0x7f a NaN; E2M1: 0 to 6).
+        GoldenRun{{"--formats"}, "formats.out"},
+        GoldenRun{{"--formats", "--lang", "ro"}, "ro_formats.out"},
+        GoldenRun{{"--formats", "--json"}, "formats_json.json"},
+        GoldenRun{{"--format", "all", "0.1"}, "all_tenth.out"},
+        GoldenRun{{"--lang=ro", "--format=ALL", "0.1"}, "ro_all_tenth.out"},
+        GoldenRun{{"--format", "all", "--json", "0.1", "inf"}, "all_json.jsonl"},
+        GoldenRun{{"--format", "all", "1e10"}, "all_1e10.out"},
+        GoldenRun{{"--table", "e2m1"}, "table_e2m1.out"},
+        GoldenRun{{"--table=e2m1", "--json"}, "table_e2m1_json.json"},
+        GoldenRun{{"--table", "float8_e4m3fn"}, "table_e4m3.out"},
+        GoldenRun{{"--json", "--table", "float8_e4m3fn"}, "table_e4m3_json.json"}),
     [](const auto& run) { return run.param.file.substr(0, run.param.file.find('.')); });
 
 // The blocks of the values that can be read, as they are written alone.
@@ -149,6 +162,13 @@ TEST(ExploreCommand, ARefusedTextIsShownSafelyAndWhole) {
       {{"--lang", "ro", "1.5x"},
        "repr-explore: „1.5x” nu este o valoare: caracterul „x” de pe poziția 4 nu poate sta "
        "acolo\n"},
+      // Bits belong to one format; a text that is no value is refused once, not per format.
+      {{"--format", "all", "0x3c00"},
+       "repr-explore: \"0x3c00\" is a bit pattern: bits belong to one format and cannot be read "
+       "in every format at once\n"},
+      {{"--format", "all", "--json", "1.5x"},
+       "repr-explore: \"1.5x\" is not a value: the character \"x\" at position 4 cannot stand "
+       "there\n"},
   };
   for (const CommandCase& c : cases) {
     const Ending ending = run_explore(c.arguments);
@@ -173,6 +193,23 @@ TEST(ExploreCommand, AWrongCommandLineGetsTheUsage) {
       {{"--lang", "fr", "1"}, "repr-explore: unknown language \"fr\": en or ro\n"},
       {{"1", "--lang"}, "repr-explore: --lang needs a LANG\n"},
       {{"--bogus\xff", "1"}, "repr-explore: unknown option \"--bogus\\xff\"\n"},
+      {{"--table", "binary16"},
+       "repr-explore: a table of codes is made only for formats of at most 8 bits, and binary16 "
+       "has 16 bits\nusage: repr-explore"},
+      {{"--table", "e2m1", "1"},
+       "repr-explore: --table takes no VALUE: it lists every code of the format\n"},
+      {{"--table", "e2m1", "--steps"},
+       "repr-explore: --table takes no --format, --limits or --steps\n"},
+      {{"--table"}, "repr-explore: --table needs a NAME\n"},
+      {{"--table", "binary8"}, "repr-explore: unknown format \"binary8\"\n"},
+      {{"--format", "all", "--limits"},
+       "repr-explore: --format all takes no --limits: the limits are those of one format\n"},
+      {{"--format", "all", "--steps", "1"},
+       "repr-explore: --format all takes no --steps: the working is that of one format\n"},
+      {{"--formats", "1"},
+       "repr-explore: --formats takes no VALUE and no option but --json and --lang\n"},
+      {{"--formats", "--format", "e2m1"},
+       "repr-explore: --formats takes no VALUE and no option but --json and --lang\n"},
       // The language applies wherever it stands, before the usage or after it.
       {{"--bogus", "--lang=ro", "1"},
        "repr-explore: opțiunea „--bogus” nu este cunoscută\nutilizare: repr-explore"},

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "explore/answer_reading.h"
+#include "explore/every_format.h"
+#include "explore/every_format_text.h"
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
 #include "explore/explore_text.h"
@@ -184,16 +186,16 @@ TEST(Catalogue, SaysWhatItHolds) {
 // decisions of the working too).
 TEST(Catalogue, TheExplorersKeysAreItsSections) {
   std::map<std::string, std::set<std::string>> expected;
-  for (int i = 0; i <= static_cast<int>(ValueClass::signaling_nan); ++i) {
+  for (int i = 0; i <= static_cast<int>(ValueClass::pseudo_nan); ++i) {
     expected["class"].insert(std::string(key_name(static_cast<ValueClass>(i))));
   }
   for (int i = 0; i <= static_cast<int>(Rounding::underflow); ++i) {
     expected["rounding"].insert(std::string(key_name(static_cast<Rounding>(i))));
   }
-  for (int i = 0; i <= static_cast<int>(ReasonKey::underflow); ++i) {
+  for (int i = 0; i <= static_cast<int>(ReasonKey::overflow_saturated_no_nan); ++i) {
     expected["reason"].insert(std::string(key_name(static_cast<ReasonKey>(i))));
   }
-  for (int i = 0; i <= static_cast<int>(RefusalKey::unknown_format); ++i) {
+  for (int i = 0; i <= static_cast<int>(RefusalKey::table_too_wide); ++i) {
     expected["refusal"].insert(std::string(key_name(static_cast<RefusalKey>(i))));
   }
   expected["refusal"].insert("text_cut");
@@ -239,6 +241,11 @@ TEST(Catalogue, WordsEverythingTheExplorerSays) {
       {"binary64", "nan("},
       {"binary64", "1e60000"},
       {"binary64", "1e99999999999999999999"},
+      {"float6_e3m2fn", "0x7f"},  // wider than 6 bits
+      {"e4m3", "inf"},
+      {"e2m1", "nan"},
+      {"e4m3", "1000"},  // saturated, and the NaN named
+      {"e2m1", "-100"},  // saturated, with no NaN
   };
   const std::string long_inputs[] = {"1." + std::string(12000, '3'), std::string(200, '9') + "x"};
   std::set<std::string> said_keys;
@@ -257,11 +264,30 @@ TEST(Catalogue, WordsEverythingTheExplorerSays) {
     };
     for (const auto& [format, input] : inputs) word(format, input);
     for (const std::string& input : long_inputs) word("binary64", input);
-    said_keys.insert("refusal.unknown_format");
-    EXPECT_NO_THROW((void)refusal_text(unknown_format_refusal("binary8"), words));
+    for (const std::string_view name : {"binary8", "e1m3", "e4m3b-20000"}) {
+      const auto read = read_explore_format(name);
+      ASSERT_TRUE(std::holds_alternative<ExploreRefusal>(read)) << name;
+      const auto& refusal = std::get<ExploreRefusal>(read);
+      said_keys.insert("refusal." + std::string(key_name(refusal.key)));
+      EXPECT_NO_THROW((void)refusal_text(refusal, words)) << name;
+    }
     for (const ExploreFormat& format : explore_formats) {
       EXPECT_NO_THROW((void)format_text(format_facts(format), words)) << format.name;
     }
+    // The faces of every format: a bit pattern has no row in each, and a 16-bit format no table.
+    for (const auto& refused : {std::get<ExploreRefusal>(explore_all("0x3c00")),
+                                std::get<ExploreRefusal>(code_table(explore_formats[0]))}) {
+      said_keys.insert("refusal." + std::string(key_name(refused.key)));
+      EXPECT_NO_THROW((void)refusal_text(refused, words)) << key_name(refused.key);
+    }
+    EXPECT_NO_THROW((void)formats_text(words)) << language.code;
+    for (const std::string_view input : {"-0.1", "1e10", "-1e10", "inf", "nan", "1e-30"}) {
+      const auto every = std::get<EveryFormat>(explore_all(input));
+      EXPECT_NO_THROW((void)every_format_text(every, words)) << language.code << " " << input;
+    }
+    const ExploreFormat e4m3 = *find_explore_format("e4m3");
+    const auto codes = std::get<std::vector<Exploration>>(code_table(e4m3));
+    EXPECT_NO_THROW((void)code_table_text(e4m3, codes, words)) << language.code;
   }
   for (const Language& language : languages()) {
     for (const auto& [key, message] : language.messages) {
@@ -289,9 +315,19 @@ TEST(Catalogue, WordsEveryWorking) {
       {"binary16", "1"},           // the point stays
       {"binary64", "1e-30"},       // a period longer than a count holds
       {"binary128", "1e700"},      // a run too long to show whole
-      {"binary64", "-0"},         {"binary64", "-inf"},   {"binary64", "nan"},
+      {"binary64", "-0"},
+      {"binary64", "-inf"},
+      {"binary64", "nan"},
       {"binary16", "0x7d00"},  // the bits of each class
-      {"binary16", "0x0001"},     {"binary16", "0x0000"}, {"binary16", "0xfc00"},
+      {"binary16", "0x0001"},
+      {"binary16", "0x0000"},
+      {"binary16", "0xfc00"},
+      {"e4m3", "465"},   // rounds to the NaN code: saturated
+      {"e2m1", "-7"},    // a tie past the largest value: saturated, no NaN
+      {"e4m3", "0xff"},  // the one NaN
+      {"x87", "-12.375"},
+      {"x87", "0x00008000000000000000"},  // J stored; a pseudo-denormal
+      {"x87", "0x7fff0000000000000000"},  // a pseudo-infinity
   };
   for (const Language& language : languages()) {
     const Catalogue words = *Catalogue::of(language.code);

@@ -546,7 +546,7 @@ TEST(ExploreJson, KeysAsRepresentExploreWritesThem) {
   EXPECT_EQ(refusal_json(refusal("binary16", "0x1\xff")),
             R"({"refused":{"key":"bits_character","text":"0x1\\xff","character":"\\xff",)"
             R"("position":4}})");
-  EXPECT_EQ(refusal_json(unknown_format_refusal("binary8\n")),
+  EXPECT_EQ(refusal_json(std::get<ExploreRefusal>(read_explore_format("binary8\n"))),
             R"({"refused":{"key":"unknown_format","format":"binary8\\u{000a}"}})");
 }
 
@@ -555,22 +555,28 @@ TEST(ExploreJson, TheFormatsWithTheirConstantsAndFields) {
   ASSERT_EQ(formats.size(), std::size(explore_formats));
   std::vector<std::string> names;
   for (const auto& format : formats) names.push_back(format["name"]);
-  EXPECT_EQ(names, (std::vector<std::string>{"binary16", "bfloat16", "binary32", "binary64",
-                                             "binary128"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"binary16", "bfloat16", "binary32", "binary64", "binary128",
+                                      "tf32", "float8_e4m3fn", "float8_e5m2", "float6_e3m2fn",
+                                      "float6_e2m3fn", "float4_e2m1fn", "x87"}));
   EXPECT_EQ(formats[0].dump(),
-            R"({"name":"binary16","kind":null,"storage_bits":16,"exponent_bits":5,)"
+            R"({"name":"binary16","kind":null,"family":"ieee","special_codes":)"
+            R"("infinities_and_nans","storage_bits":16,"exponent_bits":5,)"
             R"("significand_field_bits":10,"precision":11,"emin":-14,"emax":15,"bias":15,)"
             R"("fields":[{"field":"S","first":0,"count":1},{"field":"Exp","first":1,"count":5},)"
             R"({"field":"T","first":6,"count":10}]})");
-  // The dialogue's kinds, and fields that cover the storage bits one after another.
   for (const auto& [index, kind] : {std::pair{2, 4}, std::pair{3, 8}, std::pair{4, 16}}) {
-    const auto& format = formats[static_cast<std::size_t>(index)];
-    EXPECT_EQ(format["kind"], kind);
-    const auto& fields = format["fields"];
-    EXPECT_EQ(fields[1]["count"], format["exponent_bits"]);
-    EXPECT_EQ(fields[2]["first"], 1 + format["exponent_bits"].get<int>());
-    EXPECT_EQ(fields[2]["first"].get<int>() + fields[2]["count"].get<int>(),
-              format["storage_bits"]);
+    EXPECT_EQ(formats[static_cast<std::size_t>(index)]["kind"], kind);
+  }
+  // Fields that cover the storage bits one after another, the x87's J among them.
+  for (const auto& format : formats) {
+    int next = 0;
+    for (const auto& field : format["fields"]) {
+      EXPECT_EQ(field["first"], next) << format["name"];
+      next += field["count"].get<int>();
+    }
+    EXPECT_EQ(next, format["storage_bits"]) << format["name"];
+    EXPECT_EQ(format["fields"].size(), format["name"] == "x87" ? 4u : 3u);
   }
 }
 

@@ -164,7 +164,7 @@ Exploration explored(const Exercise& exercise) {
 }
 
 TEST(PracticeLevels, LevelOneAsksForExactNormalValuesOfFewBits) {
-  for (const ExploreFormat& format : explore_formats) {
+  for (const ExploreFormat& format : course_formats()) {
     const int most_bits = format.format.storage_bits() == 16 ? 6 : 8;
     for (const std::string_view kind : {"encode", "decode", "neighbours"}) {
       const std::string query =
@@ -192,7 +192,7 @@ bool is_level_two_text(const std::string& text) {
 }
 
 TEST(PracticeLevels, LevelTwoAsksForShortTextsThatMustBeRounded) {
-  for (const ExploreFormat& format : explore_formats) {
+  for (const ExploreFormat& format : course_formats()) {
     const std::string query =
         "kind=encode&level=2&format=" + std::string(format.name) + "&count=40";
     for (const Exercise& exercise : make_exercises(request_of(query))) {
@@ -205,7 +205,7 @@ TEST(PracticeLevels, LevelTwoAsksForShortTextsThatMustBeRounded) {
 }
 
 TEST(PracticeLevels, LevelThreeReachesEveryEdgeInASet) {
-  for (const ExploreFormat& format : explore_formats) {
+  for (const ExploreFormat& format : course_formats()) {
     std::set<std::string> edges;
     const std::string query =
         "kind=encode&level=3&format=" + std::string(format.name) + "&count=60";

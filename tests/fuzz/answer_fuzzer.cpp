@@ -159,7 +159,7 @@ const Exercise& exercise_of(const repr::PracticeRequest& request) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   repr::PracticeRequest request;
-  request.format = repr::explore_formats[data[0] % std::size(repr::explore_formats)];
+  request.format = repr::course_formats()[data[0] % repr::course_formats().size()];
   request.kind = static_cast<repr::ExerciseKind>(data[1] % 5);
   request.level = 1 + (data[1] / 5) % 3;
   request.seed = data[3];

@@ -49,16 +49,22 @@ using repr::ExploreRefusal;
 }
 
 void check_whole(const ExploreFormat& format, const Exploration& e, std::string_view input) {
-  const auto width = static_cast<std::size_t>(format.format.storage_bits());
-  if (e.hex.size() != 2 + width / 4 || e.binary.size() != width) fail("width", input, e.hex);
+  const auto width = static_cast<std::size_t>(format.storage_bits());
+  const std::size_t digits = (width + 3) / 4;
+  if (e.hex.size() != 2 + digits || e.binary.size() != width) fail("width", input, e.hex);
   std::string binary;
   for (std::size_t i = 2; i < e.hex.size(); ++i) {
     const int digit = std::stoi(std::string(1, e.hex[i]), nullptr, 16);
     for (int bit = 3; bit >= 0; --bit) binary += ((digit >> bit) & 1) != 0 ? '1' : '0';
   }
-  if (binary != e.binary) fail("binary differs from hex", input, e.hex + " " + e.binary);
-  if (e.sign_field + e.exponent_field + e.significand_field != e.binary ||
-      e.exponent_field.size() != static_cast<std::size_t>(format.format.exponent_bits)) {
+  // The bits above the width in the first digit are 0.
+  const std::size_t padding = 4 * digits - width;
+  if (binary.find_first_not_of('0') < padding || binary.substr(padding) != e.binary) {
+    fail("binary differs from hex", input, e.hex + " " + e.binary);
+  }
+  if (e.sign_field + e.exponent_field + e.integer_field + e.significand_field != e.binary ||
+      e.exponent_field.size() != static_cast<std::size_t>(format.format.exponent_bits) ||
+      e.integer_field.size() != (format.explicit_integer_bit ? 1u : 0u)) {
     fail("fields", input, e.binary);
   }
 }
@@ -79,7 +85,7 @@ void check_round_trips(const ExploreFormat& format, const Exploration& e, std::s
   if (exact.hex != e.hex || exact.typed->rounding != repr::Rounding::exact) {
     fail("the exact value does not give the bits back exactly", input, *e.exact);
   }
-  if (explored_again(format, e.shortest, input).hex != e.hex) {
+  if (e.shortest.empty() || explored_again(format, e.shortest, input).hex != e.hex) {
     fail("the shortest text does not read back", input, e.shortest);
   }
 }
@@ -106,8 +112,9 @@ void check_candidates(const Exploration& e, std::string_view input) {
   const int to_midpoint = repr::compare(typed, decimal(c.midpoint));
   bool consistent = false;
   if (e.typed->rounding == repr::Rounding::overflow) {
-    // The largest finite value and the power of two past it: the typed value lies at or beyond
-    // their midpoint, where overflow begins, on the infinity's side.
+    // The largest finite value and the step past it (the power of two where the next binade would
+    // start, or the top code a format keeps for its NaN): the typed value lies at or beyond their
+    // midpoint, where overflow begins, on the side away from zero.
     consistent =
         c.chose_above ? to_midpoint >= 0 && !c.above.bits : to_midpoint <= 0 && !c.below.bits;
   } else {
@@ -182,17 +189,22 @@ void check_folded_run(const ExploreFormat& format, const Exploration& e, std::st
 // toward +infinity are the values on either side (two different ones unless it is exact, then
 // the one stored), toward zero is the one nearer zero, and both roundings to nearest are one of
 // the two.
-void check_directed(const Exploration& e, const repr::EncodingWork& work, std::string_view input) {
+void check_directed(const ExploreFormat& format, const Exploration& e,
+                    const repr::EncodingWork& work, std::string_view input) {
   const repr::DirectedResults& d = work.directed;
   const std::string& nearer_zero = e.negative ? d.toward_positive : d.toward_negative;
   const auto either_side = [&d](const std::string& hex) {
     return hex == d.toward_negative || hex == d.toward_positive;
   };
   const bool exact = e.typed->rounding == repr::Rounding::exact;
-  // Two different values unless the number is one of the format's.
+  // Two different values unless the number is one of the format's, or it lies past the largest
+  // finite value of a format with no infinity (a candidate without bits), where every direction
+  // saturates.
+  const auto& c = e.typed->candidates;
+  const bool saturated = !format.has_infinities() && c && (!c->above.bits || !c->below.bits);
   const bool apart = d.toward_negative != d.toward_positive;
   if (d.toward_zero != nearer_zero || !either_side(e.hex) || !either_side(d.nearest_away) ||
-      apart == exact) {
+      apart != !(exact || saturated)) {
     fail("directed roundings", input,
          e.hex + ": " + d.toward_zero + " " + d.toward_positive + " " + d.toward_negative + " " +
              d.nearest_away);
@@ -216,7 +228,7 @@ void check_encoding(const ExploreFormat& format, const Exploration& e,
       encoding->significand_field != e.significand_field) {
     fail("the working's fields", input, encoding->hex + " " + e.hex);
   }
-  check_directed(e, *encoding, input);
+  check_directed(format, e, *encoding, input);
   if (encoding->zero) return;
   check_folded_run(format, e, "division", encoding->division, input);
   check_folded_run(format, e, "doubling", encoding->doubling, input);

@@ -147,7 +147,8 @@ SESSIONS = {
 
 
 # The explorer's inputs: the first character picks the format (0 binary16, 1 bfloat16, 2 binary32,
-# 3 binary64, 4 binary128), the rest is the input.
+# 3 binary64, 4 binary128, 5 tf32, 6 float8_e4m3fn, 7 float8_e5m2, 8 float6_e3m2fn,
+# 9 float6_e2m3fn, 10 float4_e2m1fn, 11 x87), the rest is the input.
 EXPLORE = {
     "b16_tie": "\x002049",
     "b16_overflow": "\x0065520",
@@ -164,6 +165,18 @@ EXPLORE = {
     "b128_underflow_tie": "\x043.2375e-4966",
     "b128_exponent_q": "\x047Q-4000",
     "b128_long": "\x040." + "3" * 60,
+    "tf32_tenth": "\x050.1",
+    "e4m3_tie_at_top": "\x06464",
+    "e4m3_saturated": "\x06-465",
+    "e4m3_nan": "\x060x7f",
+    "e5m2_overflow": "\x0761440",
+    "e3m2_too_wide": "\x080x7f",
+    "e2m3_subnormal": "\x090.125",
+    "e2m1_tie_past_top": "\x0a7",
+    "e2m1_no_nan": "\x0anan",
+    "x87_tenth": "\x0b0.1",
+    "x87_pseudo_denormal": "\x0b0x00008000000000000001",
+    "x87_unnormal": "\x0b0x3fff0000000000000000",
 }
 
 

@@ -86,3 +86,42 @@ describe('writing reads back', () => {
     assert.equal(writeAddress({ format: 'binary64', value: '\ud800' }), null);
   });
 });
+
+// Names the explorer takes without listing them: its aliases and formats of one's own, as the
+// panel asks the module (here a stand-in that takes "e4m3" and the eXmY names).
+describe('formats the module takes without listing them', () => {
+  const listed = ['binary64', 'float8_e4m3fn', 'x87'];
+  const accepts = (name) => name === 'e4m3' || /^e\d+m\d+(b-?\d+)?$/.test(name);
+  const readMore = (hash) => readAddress(hash, listed, accepts);
+
+  const cases = [
+    ['#format=e4m3&value=300', { format: 'e4m3', value: '300' }],
+    ['#format=x87&value=0.1', { format: 'x87', value: '0.1' }],
+    ['#format=e5m4b3&value=1', { format: 'e5m4b3', value: '1' }],
+    ['#format=e5m4b-3&bits=0x3ff', { format: 'e5m4b-3', bits: '0x3ff' }],
+    ['#format=e4m4x&value=1', {
+      refusal: { key: 'unknown_format', format: 'e4m4x', known: listed.join(', ') },
+    }],
+  ];
+  for (const [hash, want] of cases) {
+    test(hash, () => assert.deepEqual(readMore(hash), want));
+  }
+
+  test('without the predicate only the listed names are taken', () => {
+    assert.equal(readAddress('#format=e5m4&value=1', listed).refusal.key, 'unknown_format');
+  });
+
+  test('the address written for a format and a value or bits reads back to them', () => {
+    const requests = [
+      { format: 'float8_e4m3fn', value: '464' },
+      { format: 'x87', value: '0.1' },
+      { format: 'x87', bits: '0x3ffbcccccccccccccccd' },
+      { format: 'e5m4b3', value: '1' },
+      { format: 'e5m4b-3', value: '-0.5e+1' },
+      { format: 'e2m1', bits: '0x7' },
+    ];
+    for (const request of requests) {
+      assert.deepEqual(readMore(writeAddress(request)), request, JSON.stringify(request));
+    }
+  });
+});

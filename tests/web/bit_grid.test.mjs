@@ -1,5 +1,5 @@
 // The grid of bits' pure parts (web/src/bit_grid.js): cells and positions, fields, the keys that
-// move the focus and flip a bit, and how many bits a row holds.
+// move the focus and flip a bit, the pattern a flip makes, and how many bits a row holds.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -9,6 +9,7 @@ import {
   cellOf,
   denseRows,
   fieldOf,
+  flippedBits,
   flipsBit,
   nextFocus,
   positionOf,
@@ -176,4 +177,26 @@ describe('bits to a row', () => {
       assert.deepEqual(denseRows(width, count), expected, `${count} bits in ${width} px`);
     }
   });
+});
+
+// A flipped pattern is written with ceil(width / 4) hexadecimal digits, as the module writes and
+// reads a pattern of that width: leading zeros kept, a width not a multiple of 4 included.
+describe('the pattern a flipped bit makes', () => {
+  const cases = [
+    // binary16's sign bit, and its last bit with the leading zeros kept.
+    { binary: '0011110000000000', position: 0, want: '0xbc00' },
+    { binary: '0000000000000000', position: 15, want: '0x0001' },
+    // float4_e2m1fn (4 bits), float6_e3m2fn (6 bits: two digits, the first at most 3).
+    { binary: '0111', position: 0, want: '0xf' },
+    { binary: '011111', position: 0, want: '0x3f' },
+    { binary: '000000', position: 5, want: '0x01' },
+    // tf32 (19 bits: five digits) and x87's J, the 17th of its 80 bits.
+    { binary: `0${'0'.repeat(18)}`, position: 0, want: '0x40000' },
+    { binary: '0'.repeat(80), position: 16, want: `0x0000${'8'}${'0'.repeat(15)}` },
+  ];
+  for (const { binary, position, want } of cases) {
+    it(`${binary.length} bits, position ${position}`, () => {
+      assert.equal(flippedBits(binary, position), want);
+    });
+  }
 });

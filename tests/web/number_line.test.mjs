@@ -424,6 +424,34 @@ describe('a rounded value between its candidates', () => {
     }
   });
 
+  // A format without infinities saturates: the rounding chooses the step past its largest finite
+  // value (no bits), and the largest is stored, drawn as any stored value (float8_e4m3fn, as
+  // repr-explore --json gives it).
+  it('stores the largest finite value where the format saturates, on both sides of zero', () => {
+    const saturating = (text, sign, hex, candidates) => ({
+      ...typedValue(text, sign, 'overflow', text, candidates),
+      hex,
+    });
+    for (const [exploration, stored, beyond] of [
+      [saturating('465', 0, '0x7e', {
+        below: value('0x7e', '448'), midpoint: '464', above: value(null, '480'),
+        tie: false, chosen: 'above',
+      }), 'below', 'above'],
+      [saturating('-500', 1, '0xfe', {
+        below: value(null, '-480'), midpoint: '-464', above: value('0xfe', '-448'),
+        tie: false, chosen: 'below',
+      }), 'above', 'below'],
+    ]) {
+      const line = geometry(exploration);
+      assert.equal(point(line, stored).filled, true, exploration.text);
+      assert.equal(point(line, beyond).filled, false, exploration.text);
+      assert.deepEqual(label(line, stored).lines, [exploration.candidates[stored].exact, 'stored']);
+      assert.deepEqual(label(line, beyond).lines, [exploration.candidates[beyond].exact]);
+      assert.doesNotMatch(line.description, /infinity/);
+      assert.match(line.description, new RegExp(`stored ${stored}\\.`));
+    }
+  });
+
   it('keeps an overflowing value near the candidates to scale', () => {
     // 3.4028236e38, a little past the midpoint between the largest value and 2^128
     const exploration = {

@@ -5,7 +5,9 @@
 // working_cases.json holds what `repr-explore --steps --json --format F -- INPUT` gives for a
 // table of inputs (ties each way, carries into a new leading bit, into the normal range and past
 // Emax, subnormals, an underflow, a guard bit in the integer part, long folded runs, a zero, an
-// infinity, bits of each class), with the formats' constants from repr-explore --json --limits
+// infinity, bits of each class; in the formats of machine learning a saturation, a tie that stays
+// below the step past the largest value, the one NaN of float8_e4m3fn; x87 with its J bit and its
+// invalid encodings), with the formats' constants from repr-explore --json --limits
 // under the names that the module's repr_formats_json gives them.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -179,6 +181,8 @@ describe('the working of each exploration', () => {
         const none = new Set([
           ...(json.steps.decoding.class.endsWith('nan') ? [] : ['decoding.quiet']),
           ...(json.steps.decoding.class === 'zero' ? ['decoding.exponent'] : []),
+          // An x87 code without a value says its class, not its J.
+          ...(json.steps.decoding.leading === '' ? ['decoding.integer_field'] : []),
           ...(json.steps.subnormal ? [] : ['subnormal_shift']),
           ...(json.steps.fraction === '0'
             ? ['fraction_preperiod_length', 'fraction_period_length']
@@ -198,6 +202,23 @@ describe('the working of each exploration', () => {
       });
     }
   }
+
+  // A format without infinities stores its largest finite value where another stores one.
+  test('an overflow saturates where the format has no infinity', () => {
+    const saturating = cases.filter((json) => json.steps.decision === 'overflow' &&
+      formats[json.format].special_codes !== 'infinities_and_nans');
+    assert.ok(saturating.length > 0);
+    for (const [language, { say }] of Object.entries(languages)) {
+      for (const json of saturating) {
+        const decision = [...partsOf(workingBlocks(json, formats[json.format], say).encoding)]
+          .find((part) => typeof part === 'object' && part.key === 'decision');
+        // (The sentence begins with a capital letter and ends with a full stop.)
+        const words = decision.parts.join('').toLowerCase();
+        const saturated = say('steps.saturated').toLowerCase();
+        assert.ok(words.startsWith(saturated), `${language}: ${words}`);
+      }
+    }
+  });
 
   test('the steps in the order of the paper, for each kind of typed value', () => {
     const { say } = languages.en;

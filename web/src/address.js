@@ -2,6 +2,7 @@
 // to a value:
 //   #format=binary32&value=0.1        a value text, explored in the format
 //   #format=binary128&bits=0x3ffb...  a bit pattern
+//   #format=e5m4b3&value=1            a format of one's own
 // The format may be left out (binary64). Names and values are percent-encoded; a "+" is a plus
 // sign, as a value's exponent or sign writes it (1e+300, +0.5), never a blank. An address with a
 // part named "practice" is the practice view's (practice_link.js), not the panel's.
@@ -30,8 +31,9 @@ function decoded(text) {
 // The address's request, from location.hash: null when it names nothing to explore, else
 // {format, value} or {format, bits}, or {refusal: {key, ...}} with the key of the panel's message
 // ("panel.address.KEY" in the catalogue) and its parameters. `formats`: the names the explorer
-// knows.
-export function readAddress(hash, formats) {
+// lists; `accepts(name)`: whether it takes a name it does not list (an alias, a format of one's
+// own), none by default.
+export function readAddress(hash, formats, accepts = () => false) {
   const text = hash.startsWith('#') ? hash.slice(1) : hash;
   if (text === '' || isPracticeLink(text)) return null;
   const given = new Map();
@@ -48,7 +50,7 @@ export function readAddress(hash, formats) {
     given.set(name, value);
   }
   const format = given.get('format') ?? defaultFormat;
-  if (!formats.includes(format)) {
+  if (!formats.includes(format) && !accepts(format)) {
     return { refusal: { key: 'unknown_format', format, known: formats.join(', ') } };
   }
   if (given.has('value') && given.has('bits')) return { refusal: { key: 'both' } };

@@ -60,6 +60,15 @@ export function nextFocus(position, { key, ctrlKey = false }, { count, bitsPerRo
   }
 }
 
+// The pattern `binary` with the bit at `position` flipped, as "0x" and hexadecimal digits: as
+// many as the module writes, ceil(width / 4) (a 6-bit pattern has two, a 19-bit one five).
+export function flippedBits(binary, position) {
+  const flipped = binary.slice(0, position) + (binary[position] === '1' ? '0' : '1') +
+    binary.slice(position + 1);
+  const digits = Math.ceil(binary.length / 4);
+  return `0x${BigInt(`0b${flipped}`).toString(16).padStart(digits, '0')}`;
+}
+
 // Whether a key flips the focused bit.
 export const flipsBit = (key) => key === ' ' || key === 'Enter';
 

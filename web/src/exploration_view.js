@@ -9,7 +9,7 @@
 // holds the whole value in its text or, where the text words or folds it, in data-value. The rest
 // begins with the worked conversion (working_view.js), whose quantities carry data-working.
 
-import { bitsPerRowFor, createBitGrid, denseRows } from './bit_grid.js';
+import { bitsPerRowFor, createBitGrid, denseRows, flippedBits } from './bit_grid.js';
 import { element } from './dom.js';
 import { say } from './language.js';
 import { numberLineFigure } from './number_line_view.js';
@@ -33,13 +33,6 @@ function leaf(json, key) {
   let value = json;
   for (const part of key.split('.')) value = value === null ? null : value[part];
   return value === undefined ? null : value;
-}
-
-// The pattern `binary` with the bit at `position` flipped, as "0x" and hexadecimal digits.
-function flippedBits(binary, position) {
-  const flipped = binary.slice(0, position) + (binary[position] === '1' ? '0' : '1') +
-    binary.slice(position + 1);
-  return `0x${BigInt(`0b${flipped}`).toString(16).padStart(binary.length / 4, '0')}`;
 }
 
 // The number line's words (number_line.js's options.words) for the exploration `json`.
@@ -100,11 +93,18 @@ export class ExplorationView {
     const dense = layout.density !== 'roomy';
     // (The number line shows the reason too.)
     const reason = typed ? this.reason(json) : [];
+    // An x87 pattern that is no valid encoding has no value, not even an infinity's or a NaN's:
+    // its class says why.
+    const invalid = json.exact === null && json.shortest === ''
+      ? [element('p', { class: 'no-value', 'data-class': json.class },
+        say('panel.no_value', { class: say(`class.${json.class}`) }))]
+      : [];
     const first = element(
       'div',
       { id: 'explore-first', class: `explore-first${dense ? ' dense' : ''}` },
       source,
       this.bitsSection(json, format, layout),
+      ...invalid,
       this.firstRows(json, typed ? ['exact', 'error', 'rounding'] : ['exact'], layout),
       ...(layout.reasonFirst ? reason : []),
       ...this.pictureOf(json, layout),
@@ -309,9 +309,7 @@ export class ExplorationView {
       element('p', { class: 'hint' }, this.quantity('format', json.format), `: ${constants}`),
       legend,
       this.rows([
-        ['S', this.fieldQuantity('S', json.S)],
-        ['Exp', this.fieldQuantity('Exp', json.Exp)],
-        ['T', this.fieldQuantity('T', json.T)],
+        ...format.fields.map(({ field }) => [field, this.fieldQuantity(field, json[field])]),
         this.plainRow(json, 'hex'),
       ]),
     );
@@ -396,12 +394,16 @@ export class ExplorationView {
     ];
     const candidates = json.candidates;
     if (candidates) {
-      // Past the finite values a candidate is a power of two with no bits.
+      // Past the finite values a candidate has no bits: a power of two where the format has
+      // infinities, the step past the largest finite value where it saturates.
       const candidateBits = (key) => {
         const hex = candidates[key].hex;
-        const content = hex === null
-          ? say('panel.past_format', { power: pastPower(json, format) })
-          : this.quantity(`candidates.${key}.hex`, hex);
+        let content = this.quantity(`candidates.${key}.hex`, hex);
+        if (hex === null && format.special_codes === 'infinities_and_nans') {
+          content = say('panel.past_format', { power: pastPower(json, format) });
+        } else if (hex === null) {
+          content = say('panel.past_largest', { beyond: candidates[key].exact });
+        }
         return [`candidates.${key}.hex`, content];
       };
       parts.push(

@@ -422,7 +422,15 @@ function roundingPoints(exploration, options) {
   const { below, above, midpoint, chosen, tie } = exploration.candidates;
   const typed = exploration.typed_exact;
   const short = labeller([below.exact, midpoint, above.exact, typed], options);
-  const overflow = exploration.rounding === 'overflow';
+  // The candidate stored is the one chosen, but where a format without infinities saturates: the
+  // rounding chose the step past its largest finite value, which has no bits, and the largest,
+  // the candidate with the exploration's bits, is stored. Where the one stored has no bits, an
+  // overflow stored an infinity.
+  const stored = ['below', 'above'].find((key) =>
+    exploration.candidates[key].hex !== null && exploration.candidates[key].hex === exploration.hex)
+    ?? chosen;
+  const overflow = exploration.rounding === 'overflow' &&
+    exploration.candidates[stored].hex === null;
   const at = (numeral) => reducedWhenSmall(exactProportion(below.exact, numeral, above.exact));
   const storedWord = overflow
     ? words.storedInfinity(exploration.sign ? '-inf' : 'inf')
@@ -430,9 +438,8 @@ function roundingPoints(exploration, options) {
   const candidate = (key, { hex, exact }) => {
     const past = hex === null; // 2^(Emax + 1), where the next binade would start
     const value = past ? powerText(exact, short.digits) : short.text(exact);
-    const stored = chosen === key;
-    const lines = stored ? [value, storedWord] : [value];
-    return { key, at: at(exact), mark: 'dot', filled: stored, value, lines };
+    const lines = stored === key ? [value, storedWord] : [value];
+    return { key, at: at(exact), mark: 'dot', filled: stored === key, value, lines };
   };
   const middle = short.text(midpoint);
   const typedLabel = typedText(exploration, short, options);
@@ -461,7 +468,7 @@ function roundingPoints(exploration, options) {
   const description = words.roundingDescription({
     ...values,
     ulp,
-    stored: chosen,
+    stored,
     tie,
     overflow,
   });
@@ -558,8 +565,8 @@ const bandOf = { marker: 'above', infinity: 'above', dot: 'below', tick: 'below'
 //   typed(text), midpoint, stored, storedInfinity(infinity), value, ulp(size), gap(size),
 //   names: {below, above, midpoint, typed, value, next_down, next_up},
 //   toScale, notToScale({moved: [names], beyond: [names]}), roundingDescription({below,
-//   midpoint, above, typed, ulp, stored, tie, overflow}), neighboursDescription({value, nextDown,
-//   nextUp, typed, gapDown, gapUp}).
+//   midpoint, above, typed, ulp, stored, tie, overflow: an infinity stored}),
+//   neighboursDescription({value, nextDown, nextUp, typed, gapDown, gapUp}).
 // Returns {kind: "rounding" | "neighbours", width, points: [{key, x, at, mark, filled, value,
 // moved, beyond}], labels: [{key, band, lines, x, textX, anchor, left, right, row}], dimensions:
 // [{key, from, to, x1, x2, text}], breaks: [{x}], toScale, moved: [keys], beyond: [keys], digits,

@@ -23,7 +23,9 @@ import { displayText, isolated } from './display_text.js';
 import { byId, element } from './dom.js';
 import { ExplorationView } from './exploration_view.js';
 import { ExplorerModule } from './explorer_module.js';
-import { formatNamed, formatOfKind } from './formats.js';
+import {
+  formatGroups, formatNamed, formatOfKind, ownFormat, ownFormatName, ownFormatWidths,
+} from './formats.js';
 import { onLanguageChange, say } from './language.js';
 import { isPracticeLink } from './practice_link.js';
 import { ExplorationSummary } from './summary.js';
@@ -32,6 +34,12 @@ import { WorkingSection } from './working_view.js';
 
 // The page's layout with the panel beside the terminal (style.css).
 const besideTerminal = window.matchMedia('(min-width: 1260px)');
+
+// The selector's choice of a format of one's own, whose widths the entry's own inputs give (no
+// format is named so: the module's names are binary16... and eXmY).
+const ownChoice = 'own';
+// The own inputs: the key of each one's texts (ownFormatName's) and of its label.
+const ownParts = [['exponentBits', 'exponent'], ['fractionBits', 'fraction'], ['bias', 'bias']];
 
 // The message `key` with the parameter `name` given as the element `node`: text and the node.
 function sentence(key, params, name, node) {
@@ -61,6 +69,7 @@ export class ExplorerPanel {
     this.notice = null; // what the panel says of its module: 'loading', or {failed: error}
     this.lastRequest = null; // the request shown, or refused, last
     this.shown = null; // {format, json, request} of what the panel shows
+    this.limitsByName = new Map(); // the module's answers for the formats' limits, by name
     this.renders = 0;
     this.summary = new ExplorationSummary({
       line: byId('explore-summary'),
@@ -86,7 +95,7 @@ export class ExplorerPanel {
         copy: (value) => this.copy(value),
       },
       expanded: new Set(),
-      limits: (format) => this.explorer.limits(format),
+      limits: (format) => this.limitsOf(format),
       working: (json, format) => this.working.render(json, format, this.shown.request.input),
     });
     this.build();
@@ -119,17 +128,60 @@ export class ExplorerPanel {
     return Math.floor(this.result.clientWidth) || 340;
   }
 
-  // The panel's elements, in the page's language. The entry keeps the format chosen and the text
-  // typed, and the message its words, from the elements it replaces (the formats are listed once
-  // the module has given them: until then the default one is kept).
+  // The panel's elements, in the page's language. The entry keeps the format chosen, the widths
+  // of one's own and the text typed, and the message its words, from the elements it replaces
+  // (the formats are listed once the module has given them: until then the default one is kept).
+  // The formats are grouped by family; the last group's one choice is a format of one's own,
+  // which shows the inputs of its widths and its bias.
   build() {
     const kept = this.formatSelect
       ? [this.formatSelect.value || defaultFormat, this.input.value, this.message.textContent]
       : [defaultFormat, '', ''];
+    const keptOwn = this.ownInputs
+      ? this.ownTexts()
+      : { exponentBits: '', fractionBits: '', bias: '' };
     this.formatSelect = element('select', { id: 'explore-format' });
-    for (const format of this.explorer ? this.explorer.formats : []) {
-      this.formatSelect.append(element('option', { value: format.name }, format.name));
+    if (this.explorer) {
+      for (const { family, names } of formatGroups(this.explorer.formats)) {
+        this.formatSelect.append(element(
+          'optgroup',
+          { label: say(`panel.families.${family}`) },
+          ...names.map((name) => element('option', { value: name }, name)),
+        ));
+      }
+      this.formatSelect.append(element(
+        'optgroup',
+        { label: say('panel.families.own') },
+        element('option', { value: ownChoice }, say('panel.own.choice')),
+      ));
     }
+    this.ownInputs = {};
+    const ownLabels = [];
+    for (const [key, label] of ownParts) {
+      const input = element('input', {
+        id: `explore-own-${label}`,
+        type: 'number',
+        step: '1',
+        inputmode: 'numeric',
+        autocomplete: 'off',
+      });
+      input.value = keptOwn[key];
+      this.ownInputs[key] = input;
+      ownLabels.push(element(
+        'span',
+        { class: 'own-width' },
+        element('label', { for: input.id }, say(`panel.own.${label}`)),
+        ' ',
+        input,
+      ));
+    }
+    this.ownPart = element(
+      'fieldset',
+      { class: 'explore-own', 'aria-describedby': 'explore-own-hint' },
+      element('legend', {}, say('panel.own.legend')),
+      ...ownLabels,
+      element('p', { id: 'explore-own-hint', class: 'hint' }, say('panel.own.hint')),
+    );
     this.input = element('input', {
       id: 'explore-input',
       type: 'text',
@@ -142,6 +194,7 @@ export class ExplorerPanel {
       { class: 'explore-entry', novalidate: '' },
       element('label', { for: 'explore-format' }, say('panel.format')),
       this.formatSelect,
+      this.ownPart,
       element('label', { for: 'explore-input' }, say('panel.entry')),
       this.input,
       element('button', { type: 'submit' }, say('panel.explore')),
@@ -149,13 +202,16 @@ export class ExplorerPanel {
     form.addEventListener('submit', (event) => {
       event.preventDefault();
       // (Submitted while the module loads: the entry as it is once the module is ready.)
-      this.whenReady(() => this.request({
-        source: 'entry',
-        format: this.formatSelect.value,
-        input: this.input.value,
-      }));
+      this.whenReady(() => {
+        const format = this.chosenFormat();
+        if (format === null) this.clear(say('panel.own.incomplete'));
+        else this.request({ source: 'entry', format, input: this.input.value });
+      });
     });
     this.formatSelect.addEventListener('change', () => this.formatChosen(form));
+    for (const input of Object.values(this.ownInputs)) {
+      input.addEventListener('change', () => this.formatChosen(form));
+    }
     this.message = element('p', { id: 'explore-message', role: 'status' });
     // The value shown first, where it meets the eye beside the terminal; the entry after it.
     this.firstSlot = element('div', { class: 'explore-first-slot' });
@@ -173,13 +229,61 @@ export class ExplorerPanel {
     this.root.replaceChildren(this.heading, this.message, this.result);
     this.root.setAttribute('aria-labelledby', 'explorer-heading');
     [this.formatSelect.value, this.input.value, this.message.textContent] = kept;
+    this.ownPart.hidden = this.formatSelect.value !== ownChoice;
+  }
+
+  // The texts of the own inputs, as ownFormatName takes them.
+  ownTexts() {
+    return Object.fromEntries(ownParts.map(([key]) => [key, this.ownInputs[key].value]));
+  }
+
+  // The name of the format chosen: a listed one, or the one of one's own that the inputs make
+  // (null while they make none).
+  chosenFormat() {
+    const choice = this.formatSelect.value;
+    return choice === ownChoice ? ownFormatName(this.ownTexts()) : choice;
+  }
+
+  // The selector and the own inputs set to the format `format` (formats.js) shown.
+  showFormat(format) {
+    const own = format.family === 'own';
+    this.formatSelect.value = own ? ownChoice : format.name;
+    this.ownPart.hidden = !own;
+    if (!own) return;
+    const widths = ownFormatWidths(format.name);
+    for (const [key] of ownParts) this.ownInputs[key].value = widths[key];
+  }
+
+  // The module's answer for the limits of the format `name` (its constants, exact limits, or a
+  // refusal), asked for once: a refusal is not kept.
+  limitsOf(name) {
+    const known = this.limitsByName.get(name);
+    if (known) return known;
+    const limits = this.explorer.limits(name);
+    if (!limits.refused) this.limitsByName.set(name, limits);
+    return limits;
+  }
+
+  // The format the module names `name` in an exploration: a listed one, else one of one's own.
+  formatDescribed(name) {
+    return formatNamed(this.explorer.formats, name) ?? ownFormat(this.limitsOf(name));
+  }
+
+  // Whether the module takes a format name that it does not list: an alias, a format of one's own,
+  // or a name that looks like one, whose refusal (its widths, its exponents) the module words.
+  acceptsFormat(name) {
+    const limits = this.limitsOf(name);
+    return !limits.refused || limits.refused.key !== 'unknown_format';
   }
 
   // Another format chosen: the value shown is stored in it (its exact value rounded to the new
   // format, or an infinity's or a NaN's name with its sign, which is its shortest text), not its
   // bits read again; with nothing shown, the entry is explored in it.
+  // A format of one's own is chosen once its inputs make a name, and again when they change.
   formatChosen(form) {
-    const format = this.formatSelect.value;
+    this.ownPart.hidden = this.formatSelect.value !== ownChoice;
+    const format = this.chosenFormat();
+    if (format === null) return;
     if (!this.shown) {
       if (this.input.value.trim() !== '') form.requestSubmit();
       return;
@@ -263,7 +367,8 @@ export class ExplorerPanel {
 
   // The address's request, if it names one; false when it names nothing.
   followAddress() {
-    const read = readAddress(window.location.hash, this.explorer.formats.map((f) => f.name));
+    const read = readAddress(window.location.hash, this.explorer.formats.map((f) => f.name),
+      (name) => this.acceptsFormat(name));
     if (read === null) return false;
     if (read.refusal) {
       this.request({ refusal: read.refusal });
@@ -394,8 +499,9 @@ export class ExplorerPanel {
       }
       return;
     }
-    const format = formatNamed(this.explorer.formats, request.format);
-    this.formatSelect.value = format.name;
+    // (An alias is shown, and written into the address, by the name the module gives it.)
+    const format = this.formatDescribed(json.format);
+    this.showFormat(format);
     if (request.source !== 'entry') this.input.value = input;
     this.show({ ...request, input, fellBack }, json, format);
     // The example shown on a page opened without an address leaves the address alone. The

@@ -9,9 +9,10 @@ import { displayText, isolated } from './display_text.js';
 import { distinguishingDigits, longestTypedText, shortNumeral } from './number_line.js';
 
 // The stored value in short: as many digits as set it apart from the typed value (0.1 and
-// 0.100000001… in binary32), an infinity's or a NaN's name where it has no exact value.
-function storedText(json) {
-  if (json.exact === null) return json.shortest;
+// 0.100000001… in binary32), an infinity's or a NaN's name where it has no exact value, and the
+// class's words for an x87 pattern that is no valid encoding (it has no name either).
+function storedText(json, say) {
+  if (json.exact === null) return json.shortest === '' ? say(`class.${json.class}`) : json.shortest;
   if (json.typed_exact === undefined || json.typed_exact === null) {
     return shortNumeral(json.exact, 17);
   }
@@ -20,7 +21,7 @@ function storedText(json) {
 
 // The line for the exploration `json` (the explorer's JSON object), worded by `say(key, params)`
 // (language.js's, or a catalogue's); `stored` what stands for the stored value.
-export function summaryText(json, say, stored = storedText(json)) {
+export function summaryText(json, say, stored = storedText(json, say)) {
   if (json.text === undefined) {
     return say('panel.summary.bits', { hex: json.hex, format: json.format, stored });
   }
@@ -47,7 +48,7 @@ export class ExplorationSummary {
   show(json, say) {
     const stored = this.text.ownerDocument.createElement('span');
     stored.className = 'stored';
-    stored.textContent = storedText(json);
+    stored.textContent = storedText(json, say);
     this.text.replaceChildren(...aroundElement((stand) => summaryText(json, say, stand), stored));
     this.line.hidden = false;
   }

@@ -290,11 +290,21 @@ function normalisationBlocks(say, steps, format) {
 }
 
 // Why the kept bits stay or go up: repr-explore's words, but for an overflow, whose line gives
-// the exponent after the carry (the page says it without it).
-function decisionWords(say, steps) {
+// the exponent after the carry (the page says it without it). A format with no infinity
+// saturates instead: the largest finite value of the sign is stored.
+function decisionWords(say, steps, format) {
+  if (steps.decision === 'overflow' && !hasInfinities(format)) return shared(say, 'saturated', {});
   if (steps.decision === 'overflow') return [say('panel.working.rounding.overflow')];
   return shared(say, `decision.${steps.decision}`, {});
 }
+
+// Whether the format has infinities (the formats of machine learning but float8_e5m2 have none;
+// a format described without its special codes is an IEEE one, which has them).
+const hasInfinities = (format) =>
+  (format.special_codes ?? 'infinities_and_nans') === 'infinities_and_nans';
+
+// An x87 pattern that is no valid encoding: no value, no NaN.
+const invalidClasses = ['pseudo_denormal', 'unnormal', 'pseudo_infinity', 'pseudo_nan'];
 
 // The carry of a rounding up: into a new leading bit (the exponent up by one, to the stored
 // value's), or from the largest subnormal into the smallest normal value.
@@ -325,7 +335,7 @@ function roundingBlocks(say, steps, format) {
     })),
   ];
   const decision = paragraph([quantity('decision', steps.decision, {
-    parts: decisionWords(say, steps),
+    parts: decisionWords(say, steps, format),
   })]);
   const carry = steps.carry
     ? [paragraph([quantity('carry', true, { parts: carryWords(say, steps, format) })])]
@@ -368,21 +378,22 @@ function exponentBlocks(say, steps, format) {
   return [heading('biased_exponent', say('panel.working.biased.title')), paragraph(said)];
 }
 
-// S | Exp | T in a table, then the hexadecimal.
+// S | Exp | T in a table (the x87's J between Exp and T), then the hexadecimal.
 function fieldsBlocks(say, steps) {
   const fields = steps.fields;
   const cell = (field) => [quantity(`fields.${field}`, fields[field], {
     long: true,
     role: `field-${field}`,
   })];
+  const names = fields.J === undefined ? ['S', 'Exp', 'T'] : ['S', 'Exp', 'J', 'T'];
   return [
     heading('fields', say('panel.working.fields.title')),
     {
       type: 'table',
       name: 'fields',
       caption: say('panel.working.fields.caption'),
-      columns: ['S', 'Exp', 'T'],
-      rows: [{ head: null, cells: [cell('S'), cell('Exp'), cell('T')] }],
+      columns: names,
+      rows: [{ head: null, cells: names.map(cell) }],
     },
     paragraph(sentence(say, 'panel.working.fields.hex', {
       hex: quantity('fields.hex', fields.hex),
@@ -500,7 +511,13 @@ function classWords(say, decoded, format) {
         quiet: quantity('decoding.quiet', decoded.quiet, { text: decoded.quiet ? '1' : '0' }),
         class: say(`class.${decoded.class}`),
       });
+    // The one NaN of a format whose only special code it is (float8_e4m3fn).
+    case 'nan':
+      return shared(say, 'decoding_nan_only', { field });
     default:
+      if (invalidClasses.includes(decoded.class)) {
+        return shared(say, 'decoding_invalid', { class: say(`class.${decoded.class}`) });
+      }
       return shared(say, `decoding_${decoded.class}`, { field });
   }
 }
@@ -526,11 +543,19 @@ function decodingBlocks(say, json, format) {
       parts: classWords(say, decoded, format),
     })]),
   ];
+  // (An invalid encoding's sentence says that it has no value.)
+  if (invalidClasses.includes(decoded.class)) return blocks;
   if (decoded.exponent === null) {
     blocks.push(paragraph(sentence(say, 'panel.working.read.special_value', {
       value: quantity('exploration.shortest', json.shortest),
     })));
     return blocks;
+  }
+  // x87 stores the significand's leading bit, J, instead of implying it.
+  if (decoded.integer_field !== undefined) {
+    blocks.push(paragraph(shared(say, 'decoding_integer_bit', {
+      J: quantity('decoding.integer_field', decoded.integer_field, { role: 'field-J' }),
+    })));
   }
   blocks.push(paragraph(shared(say, 'decoding_significand', {
     significand: [

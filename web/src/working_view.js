@@ -24,7 +24,7 @@ const decimalFold = { longest: 64, head: 40, tail: 16, short: false };
 const cellLongest = 28;
 const cellHead = 16;
 const cellTail = 8;
-const bitRoles = new Set(['bits', 'period', 'field-S', 'field-Exp', 'field-T']);
+const bitRoles = new Set(['bits', 'period', 'field-S', 'field-Exp', 'field-J', 'field-T']);
 
 // The quantity's classes for what it is on paper (style.css).
 const roleClasses = {
@@ -35,6 +35,7 @@ const roleClasses = {
   typed: [],
   'field-S': ['bit-string', 'text-S'],
   'field-Exp': ['bit-string', 'text-Exp'],
+  'field-J': ['bit-string', 'text-J'],
   'field-T': ['bit-string', 'text-T'],
 };
 

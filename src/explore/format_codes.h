@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+
+#include "explore/explore_format.h"
+#include "numeric/real_parts.h"
+#include "numeric/uint128.h"
+
+namespace repr {
+
+// The codes of an explorer format, and the arithmetic's view of them. The arithmetic's bits of a
+// code are the code itself but for the x87, whose J bit it leaves out (it is implied by the
+// exponent field in every valid x87 code); values are RealParts as real_parts.h describes them.
+
+// The arithmetic's bits of a code, J left out.
+Uint128 arithmetic_bits(const ExploreFormat& format, Uint128 code);
+// The code of the arithmetic's bits, J put in: 1 but for a zero or a subnormal.
+Uint128 code_of(const ExploreFormat& format, Uint128 bits);
+
+// The x87's invalid encodings, those whose J contradicts the exponent field:
+//   pseudo_denormal  Exp = 0 and J = 1
+//   unnormal         0 < Exp < all ones and J = 0
+//   pseudo_infinity  Exp all ones, J = 0, T = 0
+//   pseudo_nan       Exp all ones, J = 0, T not 0
+enum class InvalidEncoding { pseudo_denormal, unnormal, pseudo_infinity, pseudo_nan };
+std::optional<InvalidEncoding> invalid_encoding(const ExploreFormat& format, Uint128 code);
+
+// The value of the arithmetic's bits, with the format's own use of the all-ones exponent field.
+RealParts decompose_code(const ExploreFormat& format, Uint128 bits);
+// The arithmetic's bits of a value of the format (a NaN is the format's default one: see
+// default_nan_bits); an infinity only where the format has them.
+Uint128 compose_code(const ExploreFormat& format, const RealParts& value);
+
+// Magnitudes and special values, as the arithmetic's bits.
+Uint128 largest_finite_bits(const ExploreFormat& format);
+bool is_nan_bits(const ExploreFormat& format, Uint128 bits);
+bool is_infinity_bits(const ExploreFormat& format, Uint128 bits);
+// The NaN a typed "nan" stores: IEEE 754's quiet NaN with only the top bit of T set, or in a format
+// with one NaN code that code.
+Uint128 default_nan_bits(const ExploreFormat& format, bool negative);
+// The value stored for an overflow: the infinity of its sign, or where the format has none the
+// largest finite magnitude (a saturating conversion).
+Uint128 overflow_bits(const ExploreFormat& format, bool negative);
+// Whether a finite value rounded by the arithmetic lies beyond the format's largest finite
+// magnitude: a format with one NaN code keeps the top code of its top binade for it.
+bool beyond_largest(const ExploreFormat& format, const RealParts& value);
+
+// IEEE 754's nextUp and nextDown on the arithmetic's bits: none for a NaN, and none past the
+// largest finite magnitude of a format with no infinity.
+std::optional<Uint128> next_up_bits(const ExploreFormat& format, Uint128 bits);
+std::optional<Uint128> next_down_bits(const ExploreFormat& format, Uint128 bits);
+
+}  // namespace repr
