@@ -18,6 +18,7 @@
 // For the one-file page, one script OUTPUT that carries both WebAssembly files ("repr-wasm" and
 // "repr-practice-wasm": their bytes, decoded from base64, the practice's only when the view is
 // first shown), the practice view's code inside it too. Run by cmake/web.cmake.
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -31,6 +32,7 @@ if (!toolGlue || !practiceGlue || !output || (oneFile && !practiceWasm) || extra
   process.exit(2);
 }
 const here = path.dirname(fileURLToPath(import.meta.url));
+const wordsDir = path.join(here, '../src/explore/words');
 
 // The glues given on the command line; the WebAssembly files, or nothing.
 const virtualModules = {
@@ -53,6 +55,29 @@ const toolPlugin = {
   },
 };
 
+// The catalogues' section "practice", the words of the practice's exercises, is the practice
+// view's alone: the catalogues that language.js imports leave it out, and the view adds it from
+// "repr-practice-words" ({LANGUAGE: the section}) when it loads.
+const wordsPlugin = {
+  name: 'repr-words',
+  setup(builder) {
+    const catalogues = () => fs.readdirSync(wordsDir).filter((name) => name.endsWith('.json'))
+      .map((name) => JSON.parse(fs.readFileSync(path.join(wordsDir, name), 'utf8')));
+    builder.onLoad({ filter: /[\\/]src[\\/]explore[\\/]words[\\/][a-z]+\.json$/ }, (file) => {
+      const { practice, ...words } = JSON.parse(fs.readFileSync(file.path, 'utf8'));
+      if (practice === undefined) throw new Error(`${file.path} has no section "practice"`);
+      return { contents: JSON.stringify(words), loader: 'json' };
+    });
+    builder.onResolve({ filter: /^repr-practice-words$/ }, () =>
+      ({ path: 'practice', namespace: 'repr-words' }));
+    builder.onLoad({ filter: /.*/, namespace: 'repr-words' }, () => ({
+      contents: JSON.stringify(Object.fromEntries(catalogues()
+        .map((words) => [words.language, words.practice]))),
+      loader: 'json',
+    }));
+  },
+};
+
 const common = {
   bundle: true,
   format: 'esm',
@@ -61,7 +86,7 @@ const common = {
   minify: true,
   legalComments: 'eof',
   loader: { '.wasm': 'binary' },
-  plugins: [toolPlugin],
+  plugins: [toolPlugin, wordsPlugin],
   logLevel: 'warning',
 };
 

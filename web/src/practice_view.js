@@ -20,11 +20,13 @@
 // failed) and data-checks (how many answers the module has checked); each input data-answer (its
 // field's key) and, once checked, data-verdict (right or wrong); each hint data-hint-state.
 
+import practiceWords from 'repr-practice-words';
+
 import { displayText, isolated } from './display_text.js';
 import { element } from './dom.js';
 import { ExplorationView } from './exploration_view.js';
 import { formatNamed } from './formats.js';
-import { onLanguageChange, say } from './language.js';
+import { addSection, onLanguageChange, say } from './language.js';
 import { readPracticeLink, requestParts, writePracticeLink } from './practice_link.js';
 import { PracticeModule } from './practice_module.js';
 import {
@@ -42,6 +44,9 @@ import {
 } from './practice_text.js';
 import { workingStep } from './working.js';
 import { WorkingBlocksView } from './working_view.js';
+
+// The catalogues' section "practice" comes with this module (web/bundle.mjs).
+addSection('practice', practiceWords);
 
 const kinds = ['encode', 'decode', 'neighbours', 'rounding', 'limits', 'mixed'];
 const levels = ['1', '2', '3'];
