@@ -1,6 +1,7 @@
-// The practice's WebAssembly, practice.wasm (src/explore/practice_web.cpp, wasm_module.js), loaded
-// with the practice view when the view is first shown: the page's first load has neither. The
-// view's instance answers with JSON text (callEntry, explorer_module.js):
+// The practice compiled into a WebAssembly module of its own (src/explore/practice_web.cpp), which
+// the practice view loads when it is first shown (practice.wasm beside the page's scripts, or in
+// the one-file page's script); the page's first load has neither. The view's module instance
+// answers with JSON text, called as the explorer's are (callEntry, explorer_module.js):
 //   repr_practice_json(request)      a set of exercises (request: "kind=encode&format=binary32&
 //                                    level=2&seed=2026&count=10"), without its answers
 //   repr_check_answer_json(request, number, field, answer, given)
@@ -8,25 +9,14 @@
 //                                    exercise's other fields as a JSON object
 //   repr_practice_key_json(request)  the set's expected answers
 // and, for the hints, the explorer's repr_formats_json, repr_working_json and
-// repr_steps_range_json, as the tool's module answers them. The glue's factory is
-// `createPractice`.
-
-import createPractice from 'repr-practice-glue';
-import embeddedWasm from 'repr-practice-wasm';
+// repr_steps_range_json, as the tool's module answers them.
 
 import { callEntry } from './explorer_module.js';
-import { wasmModule } from './wasm_module.js';
-
-const practice = wasmModule({
-  file: 'practice.wasm',
-  embedded: embeddedWasm,
-  factory: createPractice,
-});
 
 export class PracticeModule {
-  // A new module instance; rejects when the module cannot be compiled or instantiated.
-  static async create() {
-    return new PracticeModule(await practice.create());
+  // `createModule`: the practice's module factory (wasm_module.js).
+  static async create(createModule) {
+    return new PracticeModule(await createModule());
   }
 
   constructor(module) {

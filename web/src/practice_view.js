@@ -20,6 +20,8 @@
 // failed) and data-checks (how many answers the module has checked); each input data-answer (its
 // field's key) and, once checked, data-verdict (right or wrong); each hint data-hint-state.
 
+import createPractice from 'repr-practice-glue';
+import embeddedWasm from 'repr-practice-wasm';
 import practiceWords from 'repr-practice-words';
 
 import { displayText, isolated } from './display_text.js';
@@ -42,10 +44,17 @@ import {
   sheetText,
   taskText,
 } from './practice_text.js';
+import { wasmModule } from './wasm_module.js';
 import { workingStep } from './working.js';
 import { WorkingBlocksView } from './working_view.js';
 
-// The catalogues' section "practice" comes with this module (web/bundle.mjs).
+// The practice's WebAssembly and the catalogues' section "practice" come with this module
+// (web/bundle.mjs).
+const practiceWasm = wasmModule({
+  file: 'practice.wasm',
+  embedded: embeddedWasm,
+  factory: createPractice,
+});
 addSection('practice', practiceWords);
 
 const kinds = ['encode', 'decode', 'neighbours', 'rounding', 'limits', 'mixed'];
@@ -135,7 +144,7 @@ export class PracticeView {
   // The view's module instance, made when first needed; null when it cannot be made (the view
   // then says so, and the next call tries again).
   async explorer() {
-    this.module ??= PracticeModule.create();
+    this.module ??= PracticeModule.create(practiceWasm.create);
     try {
       return await this.module;
     } catch (error) {

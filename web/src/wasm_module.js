@@ -1,6 +1,6 @@
 // A WebAssembly module of the page, compiled once and instantiated for every module instance made
 // of it: the tool's (tool_module.js) for each session and the explorer panel, the practice's
-// (practice_module.js) for the practice view. An instance has its own memory; the compiled code
+// (practice_view.js) for the practice view. An instance has its own memory; the compiled code
 // (and whatever the engine compiles of it later) is shared. The glue's factory is given the
 // instance through its `instantiateWasm` option.
 //
