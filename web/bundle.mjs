@@ -9,9 +9,10 @@
 // imports as "repr-practice-glue".
 //
 // For the site, three scripts in SITE_DIR: page.js, the page's (web/src/main.js), practice.js, the
-// practice view's (web/src/practice_view.js: its modules and its module's glue), which page.js
-// imports only when the view is first shown, and shared.js, the modules both use (the catalogues,
-// the explorer's views, the working), which page.js imports at once. "repr-wasm" and
+// practice view's (web/src/practice_view.js: its modules, its module's glue and the catalogues'
+// section "practice"), which page.js imports only when the view is first shown, and shared.js, the
+// modules both use (the catalogues, the explorer's views, the working), which page.js imports at
+// once (and web/index.html preloads beside it). "repr-wasm" and
 // "repr-practice-wasm" are null there: the scripts fetch repr.wasm and practice.wasm from beside
 // themselves (web/src/wasm_module.js).
 //
@@ -101,9 +102,9 @@ if (oneFile) {
     },
     splitting: true,
     outdir: output,
-    // The code of both scripts goes into one chunk (esbuild makes one for each set of entries
-    // that share code; two entries make at most one): named, not hashed, as the site's other
-    // files are.
+    // The code that both scripts use goes into one chunk (esbuild makes one for each set of
+    // entries that share code; two entries make at most one): named, not hashed, as the site's
+    // other files are, and as web/index.html preloads it.
     chunkNames: 'shared',
   });
 }
