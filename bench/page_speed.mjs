@@ -13,7 +13,8 @@
 //   - the same explorations with the Working section open: from the submission to the panel
 //     drawn, and to the working shown and laid out (it is asked for once the page is idle), and
 //     the module's time for the working (the panel's data-working-ms);
-// and what a browser loads, gzipped (as .ci/web counts it), and the one-file page gzipped.
+// and what a browser loads at first and what the practice view loads when first shown, gzipped
+// (as .ci/web counts them), and the one-file page gzipped.
 //
 //   node bench/page_speed.mjs [--site build-web/site] [--runs 7] [--throttle 4]
 //        [--profile FILE]
@@ -214,7 +215,8 @@ async function measureRun(browser, siteUrl, oneFileUrl, profile) {
   return { site: site.times, oneFile: oneFile.times, explored, worked };
 }
 
-// What a browser loads over HTTP (every file but the one-file page and the licence) and the
+// What a browser loads over HTTP at first (every file but the one-file page, the licence and the
+// practice view's script and module), what the practice view loads when first shown, and the
 // one-file page, gzipped at -9 as .ci/web counts them.
 function gzippedSizes() {
   const gzipped = (name) => {
@@ -223,11 +225,11 @@ function gzippedSizes() {
     return run.stdout.length;
   };
   const notLoaded = ['repr.html', 'LICENSE.txt'];
-  const loaded = fs.readdirSync(options.site).filter((name) => !notLoaded.includes(name));
-  return {
-    loaded: loaded.reduce((sum, name) => sum + gzipped(name), 0),
-    oneFile: gzipped('repr.html'),
-  };
+  const practice = ['practice.js', 'practice.wasm'];
+  const first = fs.readdirSync(options.site)
+    .filter((name) => !notLoaded.includes(name) && !practice.includes(name));
+  const sum = (names) => names.reduce((total, name) => total + gzipped(name), 0);
+  return { first: sum(first), practice: sum(practice), oneFile: gzipped('repr.html') };
 }
 
 const median = (values) => {
@@ -291,8 +293,9 @@ async function main() {
       `${Math.max(...drawn).toFixed(0)} | ${median(shown).toFixed(0)} | ` +
       `${Math.max(...shown).toFixed(0)} | ${module} |`);
   });
-  lines.push('', `What a browser loads, gzipped: ${sizes.loaded} bytes; ` +
-    `the one-file page gzipped: ${sizes.oneFile} bytes.`);
+  lines.push('', `What a browser loads at first, gzipped: ${sizes.first} bytes; the practice ` +
+    `view when first shown: ${sizes.practice} bytes; the one-file page gzipped: ` +
+    `${sizes.oneFile} bytes.`);
   console.log(lines.join('\n'));
 }
 

@@ -4,7 +4,8 @@
     make_single_page.py SITE_DIR BUNDLE OUTPUT
 
 The style sheets that SITE_DIR/index.html links are put inline, and its module script is replaced
-by BUNDLE inline (the page's bundle that carries the tool's WebAssembly inside). The
+by BUNDLE inline (the page's bundle, whole, that carries both WebAssembly modules inside; the
+site's preload of its second script is left out). The
 licence's text goes into a template element, from which the page makes the licence link's target
 when it loads (a data: URL would not open). The page's Content-Security-Policy then allows exactly
 that inline script, by its SHA-256 hash, instead of the site's own script file.
@@ -20,6 +21,9 @@ import sys
 # (its script carries the tool's WebAssembly too).
 SITE_SCRIPTS = "script-src 'self' 'wasm-unsafe-eval'"
 SITE_SCRIPT = '<script type="module" src="page.js"></script>'
+# The site's first script imports the modules it shares with the practice view from a second one,
+# which it fetches at once; the one-file page's script holds them.
+SITE_PRELOAD = '<link rel="modulepreload" href="shared.js">\n'
 LICENCE_LINK = 'href="LICENSE.txt"'
 
 
@@ -31,10 +35,12 @@ def inline_page(site: pathlib.Path, bundle: pathlib.Path) -> str:
         return "<style>\n" + css + "\n</style>"
 
     page, styles = re.subn(r'<link rel="stylesheet" href="([^"]+)">', style, page)
-    counts = (styles, page.count(SITE_SCRIPT), page.count(LICENCE_LINK))
-    if counts != (2, 1, 1):
-        raise SystemExit(f"index.html links {counts[0]} style sheets, {counts[1]} scripts and "
-                         f"{counts[2]} licences; expected 2, 1 and 1")
+    counts = (styles, page.count(SITE_SCRIPT), page.count(SITE_PRELOAD), page.count(LICENCE_LINK))
+    if counts != (2, 1, 1, 1):
+        raise SystemExit(f"index.html links {counts[0]} style sheets, {counts[1]} scripts, "
+                         f"{counts[2]} preloaded scripts and {counts[3]} licences; expected 2, 1, "
+                         f"1 and 1")
+    page = page.replace(SITE_PRELOAD, "")
     # A script element ends at the first "</script": none may stand inside the code.
     code = "\n" + bundle.read_text(encoding="utf-8").replace("</script", "<\\/script") + "\n"
     digest = hashlib.sha256(code.encode("utf-8")).digest()

@@ -1,8 +1,9 @@
 // The explorer's entries for the page (the browser edition): the page's panel calls these through
 // the module and reads JSON: keys and numbers, which the page words from the same catalogue as
-// repr-explore (src/explore/words/).
-
-#include <emscripten/emscripten.h>
+// repr-explore (src/explore/words/). The tool's module exports them all; the practice's module
+// (practice_web.cpp) the formats and the working, for its hints. Each module's list of exports
+// (cmake/web.cmake) chooses: the optimiser drops an entry a module does not export, and the code
+// only it calls.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,19 +16,10 @@
 #include "explore/every_format.h"
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
-#include "explore/practice_json.h"
+#include "explore/web_answer.h"
 #include "explore/worked_conversion.h"
 
 namespace {
-
-// The last answer; it stays valid until the next call, long enough for the page to decode it from
-// the module's heap.
-std::string answer;
-
-const char* answered(std::string json) {
-  answer = std::move(json);
-  return answer.c_str();
-}
 
 // The JSON of the format `name`'s constants and exact limits, or of its refusal.
 std::string limits_json(const char* name) {
@@ -92,14 +84,14 @@ std::string steps_range(const repr::ExploreFormat& format, const repr::Explorati
 extern "C" {
 
 // The formats the explorer knows, their constants and fields (see formats_json).
-EMSCRIPTEN_KEEPALIVE const char* repr_formats_json() {
-  return answered(repr::formats_json());
+const char* repr_formats_json() {
+  return repr::web_answer(repr::formats_json());
 }
 
 // One exploration of `input` (a value text or "0x" bits) in the format `format_name`, as the JSON
 // object of repr-explore --json, or {"refused": {"key": ..., ...}}.
-EMSCRIPTEN_KEEPALIVE const char* repr_explore_json(const char* format_name, const char* input) {
-  return answered(explored(format_name, input, [](const auto&, const auto& exploration) {
+const char* repr_explore_json(const char* format_name, const char* input) {
+  return repr::web_answer(explored(format_name, input, [](const auto&, const auto& exploration) {
     return repr::exploration_json(exploration);
   }));
 }
@@ -107,63 +99,44 @@ EMSCRIPTEN_KEEPALIVE const char* repr_explore_json(const char* format_name, cons
 // The constants and exact limits of the format `format_name`, as repr-explore --json --limits
 // writes them, or {"refused": {"key": "unknown_format", ...}}. Computed only when asked:
 // binary128's take 16496 characters of arithmetic.
-EMSCRIPTEN_KEEPALIVE const char* repr_limits_json(const char* format_name) {
-  return answered(limits_json(format_name));
+const char* repr_limits_json(const char* format_name) {
+  return repr::web_answer(limits_json(format_name));
 }
 
 // The exploration with its working, "steps" (repr-explore --steps --json), or the refusal.
-EMSCRIPTEN_KEEPALIVE const char* repr_working_json(const char* format_name, const char* input) {
-  return answered(explored(format_name, input, [](const auto& format, const auto& exploration) {
-    return repr::exploration_json(exploration, repr::work_conversion(format, exploration));
-  }));
+const char* repr_working_json(const char* format_name, const char* input) {
+  return repr::web_answer(
+      explored(format_name, input, [](const auto& format, const auto& exploration) {
+        return repr::exploration_json(exploration, repr::work_conversion(format, exploration));
+      }));
 }
 
 // Steps [start, start + count) of the run "division" or "doubling" of the working of `input` (count
 // at most 1000, the range cut to the run): {"run", "start", "steps": [...]}, or the refusal.
-EMSCRIPTEN_KEEPALIVE const char* repr_steps_range_json(const char* format_name, const char* input,
-                                                       const char* run, int start, int count) {
-  return answered(explored(format_name, input, [&](const auto& format, const auto& exploration) {
-    return steps_range(format, exploration, run, start, count);
-  }));
+const char* repr_steps_range_json(const char* format_name, const char* input, const char* run,
+                                  int start, int count) {
+  return repr::web_answer(
+      explored(format_name, input, [&](const auto& format, const auto& exploration) {
+        return steps_range(format, exploration, run, start, count);
+      }));
 }
 
 // `input` (a value text) in every named format, the widest first, as repr-explore --format all
 // --json writes it: {"text", "formats": [...]}, a format that refuses the value with its
 // {"refused": ...}; or the refusal of the text itself (a bit pattern, a text that is no value).
-EMSCRIPTEN_KEEPALIVE const char* repr_every_format_json(const char* input) {
-  return answered(every_format_answer(input));
+const char* repr_every_format_json(const char* input) {
+  return repr::web_answer(every_format_answer(input));
 }
 
 // Every code of the format `format_name`, of at most 8 bits, as repr-explore --table --json
 // writes them, or the refusal of the name or of a wider format (table_too_wide).
-EMSCRIPTEN_KEEPALIVE const char* repr_code_table_json(const char* format_name) {
-  return answered(code_table_answer(format_name));
+const char* repr_code_table_json(const char* format_name) {
+  return repr::web_answer(code_table_answer(format_name));
 }
 
 // The named formats with their other names and exact largest values (repr-explore --formats
 // --json).
-EMSCRIPTEN_KEEPALIVE const char* repr_formats_list_json() {
-  return answered(repr::formats_list_json());
-}
-
-// The exercises of a practice request (a link's query, "kind=encode&format=binary32&level=2&seed=
-// 2026&count=10"), without their answers, or the request's refusal (see practice_json.h).
-EMSCRIPTEN_KEEPALIVE const char* repr_practice_json(const char* request) {
-  return answered(repr::practice_set_json(request));
-}
-
-// The check of `typed` to the field `field` of exercise `number` of the request's set, with the
-// hint; `given` is the student's answers to the exercise's other fields as a JSON object, or null
-// (a caller that passes four arguments) for none.
-EMSCRIPTEN_KEEPALIVE const char* repr_check_answer_json(const char* request, int number,
-                                                        const char* field, const char* typed,
-                                                        const char* given) {
-  return answered(
-      repr::answer_check_json(request, number, field, typed, given == nullptr ? "" : given));
-}
-
-// The expected answers of the request's set, for the key and the results.
-EMSCRIPTEN_KEEPALIVE const char* repr_practice_key_json(const char* request) {
-  return answered(repr::practice_key_json(request));
+const char* repr_formats_list_json() {
+  return repr::web_answer(repr::formats_list_json());
 }
 }

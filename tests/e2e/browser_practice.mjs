@@ -5,9 +5,10 @@
 //
 // - A practice link opens its set: each exercise's task and fields are repr-practice's (the sheet
 //   downloaded is its --sheet, byte for byte, in both languages), each input carries its field's
-//   key; the one-file page opened from disk makes the same set; "#practice" alone opens the
-//   default set and the address then names it whole; links the module refuses, or that cannot be
-//   decoded, are said why.
+//   key; the one-file page opened from disk makes the same set; the practice's script and module
+//   are fetched only when the view is first shown, and a script that failed to load is fetched
+//   again when the view is next shown; "#practice" alone opens the default set and the address
+//   then names it whole; links the module refuses, or that cannot be decoded, are said why.
 // - Answered field by field: 0.1 in binary32 with the bits cut off for T is wrong, said so from
 //   the catalogue with the right answer, and offers the rounding's step of the working, whose
 //   quantities are repr-explore --steps's; the right fields, from repr-explore, are right; a
@@ -148,6 +149,73 @@ async function oneFilePage() {
   await settled(page);
   const sheet = await download(page, '#practice-sheet');
   compareBytes(faults, 'the one-file page\'s sheet', sheet.bytes, golden('sheet_en.txt'));
+  await context.close();
+  return faults;
+}
+
+// The page's first load is the session's and the panel's: the practice's script and module come
+// when the view is first shown, from the page's link to it or from a practice link, and a page
+// opened on a practice link fetches the tool's module only once the reader goes to the session.
+// A script that could not be loaded (the site gone offline) is said so in the view, and loaded
+// when the view is next shown.
+async function loadsWhenShown() {
+  const faults = [];
+  const context = await browser.newContext({ viewport: screens.laptop.viewport, locale: 'en-US' });
+  const open = async (hash) => {
+    const page = await context.newPage();
+    const fetched = [];
+    page.on('request', (request) => fetched.push(new URL(request.url()).pathname.slice(1)));
+    await page.goto(`${address}${hash}`);
+    // How many times each file was fetched so far, against `wanted`.
+    const fetchedAs = (when, wanted) => {
+      for (const [file, times] of Object.entries(wanted)) {
+        const count = fetched.filter((name) => name === file).length;
+        if (count !== times) faults.push(`${when}: ${file} fetched ${count} times, not ${times}`);
+      }
+    };
+    return { page, fetchedAs };
+  };
+  const state = (page) => page.$eval('#practice', (view) => view.dataset.state);
+
+  const session = await open('');
+  await waitingFor(session.page, 'line');
+  await waitForPanel(session.page);
+  session.fetchedAs('the session and the panel shown', {
+    'page.js': 1, 'shared.js': 1, 'repr.wasm': 1, 'practice.js': 0, 'practice.wasm': 0,
+  });
+  await session.page.click('#to-practice');
+  await settled(session.page);
+  if ((await state(session.page)) !== 'ready') faults.push('from the page\'s link: not ready');
+  session.fetchedAs('the view shown from the page\'s link',
+    { 'practice.js': 1, 'practice.wasm': 1 });
+
+  const link = await open(`#${tenthSet}`);
+  await settled(link.page);
+  if ((await state(link.page)) !== 'ready') faults.push('a practice link: the view is not ready');
+  link.fetchedAs('a practice link opened',
+    { 'practice.js': 1, 'practice.wasm': 1, 'repr.wasm': 0 });
+  await link.page.click('#to-session');
+  await waitingFor(link.page, 'line');
+  link.fetchedAs('then the session shown', { 'repr.wasm': 1 });
+
+  const offline = await open('');
+  await waitingFor(offline.page, 'line');
+  await offline.page.route('**/practice.js', (route) => route.abort());
+  await offline.page.click('#to-practice');
+  await offline.page.waitForFunction(() =>
+    document.getElementById('practice').dataset.state === 'failed');
+  const said = await offline.page.textContent('#practice');
+  const failed = words.en('page.practice.failed', { error: '' });
+  if (!said.startsWith(failed) || !said.includes('practice.js')) {
+    faults.push(`the script not loaded: the view says "${said}"`);
+  }
+  await offline.page.unroute('**/practice.js');
+  await offline.page.click('#to-session');
+  await offline.page.click('#to-practice');
+  await settled(offline.page);
+  if ((await state(offline.page)) !== 'ready') {
+    faults.push(`the script loaded again: the view is ${await state(offline.page)}`);
+  }
   await context.close();
   return faults;
 }
@@ -481,6 +549,8 @@ async function main() {
   const checksToRun = [
     ['a practice link opens its set: repr-practice\'s tasks, fields and sheet', opensItsSet],
     ['the one-file page from disk makes the same set', oneFilePage],
+    ['the practice\'s script and module loaded only when the view is first shown',
+      loadsWhenShown],
     ['"#practice" opens the default set; refused links say why', followsLinks],
     ['answered field by field: verdicts, diagnoses, hints from the working, the score',
       answersFieldByField],

@@ -1,9 +1,9 @@
 // Writes tests/web/practice_cases.json, the fixture of tests/web/practice_text.test.mjs: for a
 // table of requests, the module's set and key (repr_practice_json, repr_practice_key_json, from
-// the page's WebAssembly run under Node) and repr-practice's --sheet in both languages; for runs
-// answered from lines as a terminal is, the module's checks of each answer and the results file
-// repr-practice writes for the same lines. Run after a web build and a native one, when the
-// exercises or their words change:
+// the page's practice module, practice.wasm, run under Node) and repr-practice's --sheet in both
+// languages; for runs answered from lines as a terminal is, the module's checks of each answer
+// and the results file repr-practice writes for the same lines. Run after a web build and a
+// native one, when the exercises or their words change:
 //
 //   node tests/web/make_practice_cases.mjs build-web build
 import { spawnSync } from 'node:child_process';
@@ -12,7 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { ExplorerModule } from '../../web/src/explorer_module.js';
+import { PracticeModule } from '../../web/src/practice_module.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [webBuild, nativeBuild] = process.argv.slice(2).map((dir) => path.resolve(dir));
@@ -23,15 +23,9 @@ if (!webBuild || !nativeBuild) {
 
 // The glue is made for a browser's page: it looks for `window`.
 globalThis.window = globalThis;
-const { default: createRepr } = await import(path.join(webBuild, 'repr.js'));
-const wasm = await WebAssembly.compile(fs.readFileSync(path.join(webBuild, 'repr.wasm')));
-const inert = {
-  read: () => Promise.resolve(new Uint8Array(0)),
-  write: () => {},
-  waitForKey: () => Promise.resolve(),
-};
-const module = new ExplorerModule(await createRepr({
-  reprConsole: inert,
+const { default: createPractice } = await import(path.join(webBuild, 'practice.js'));
+const wasm = await WebAssembly.compile(fs.readFileSync(path.join(webBuild, 'practice.wasm')));
+const module = new PracticeModule(await createPractice({
   instantiateWasm: (imports, receive) => {
     WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
     return {};

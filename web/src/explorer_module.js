@@ -8,18 +8,36 @@
 //   repr_steps_range_json(format, input, run, start, count)
 //                                    steps start to start + count - 1 of the run "division" or
 //                                    "doubling" of that conversion
-//   repr_practice_json(request)      a set of exercises (request: "kind=encode&format=binary32&
-//                                    level=2&seed=2026&count=10"), without its answers
-//   repr_check_answer_json(request, number, field, answer, given)
-//                                    the check of one answer, `given` the student's answers to the
-//                                    exercise's other fields as a JSON object
-//   repr_practice_key_json(request)  the set's expected answers
+// (The practice's entries are in a WebAssembly module of their own, practice_module.js, called
+// through callEntry too.)
 // Inputs go through the module's heap (ccall's string arguments go on a small stack that a long
 // input would overflow), encoded and decoded by the browser's own UTF-8 coders, which are faster
 // than the glue's loops on an input or answer of many thousand characters.
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
+
+// The answer of the module instance's entry `entry` (its name on the module, "_repr_explore_json")
+// to `args`: its texts go through the heap, its numbers (a range's start and count) as they are.
+export function callEntry(module, entry, ...args) {
+  const texts = args.filter((arg) => typeof arg === 'string');
+  const pointers = texts.map((text) => {
+    const bytes = encoder.encode(text);
+    const pointer = module._malloc(bytes.length + 1);
+    // (The heap's view is taken after the allocation, which may have grown the memory.)
+    module.HEAPU8.set(bytes, pointer);
+    module.HEAPU8[pointer + bytes.length] = 0;
+    return pointer;
+  });
+  // After a trap the instance is not called again, not even to free the inputs: the error that
+  // reaches the caller is the trap's, and the caller makes a new instance.
+  let next = 0;
+  const answer = module[entry](...args.map((arg) =>
+    (typeof arg === 'string' ? pointers[next++] : arg)));
+  for (const pointer of pointers) module._free(pointer);
+  const heap = module.HEAPU8;
+  return JSON.parse(decoder.decode(heap.subarray(answer, heap.indexOf(0, answer))));
+}
 
 export class ExplorerModule {
   // `createModule`: the tool's module factory.
@@ -54,38 +72,7 @@ export class ExplorerModule {
     return this.call('_repr_steps_range_json', format, input, run, start, count);
   }
 
-  practiceSet(request) {
-    return this.call('_repr_practice_json', request);
-  }
-
-  checkAnswer(request, number, field, answer, given = {}) {
-    return this.call('_repr_check_answer_json', request, number, field, answer,
-      JSON.stringify(given));
-  }
-
-  practiceKey(request) {
-    return this.call('_repr_practice_key_json', request);
-  }
-
-  // The entry's texts go through the heap; its numbers (a range's start and count) as they are.
   call(entry, ...args) {
-    const module = this.module;
-    const texts = args.filter((arg) => typeof arg === 'string');
-    const pointers = texts.map((text) => {
-      const bytes = encoder.encode(text);
-      const pointer = module._malloc(bytes.length + 1);
-      // (The heap's view is taken after the allocation, which may have grown the memory.)
-      module.HEAPU8.set(bytes, pointer);
-      module.HEAPU8[pointer + bytes.length] = 0;
-      return pointer;
-    });
-    // After a trap the instance is not called again, not even to free the inputs: the error
-    // that reaches the panel is the trap's, and the panel makes a new instance.
-    let next = 0;
-    const answer = module[entry](...args.map((arg) =>
-      (typeof arg === 'string' ? pointers[next++] : arg)));
-    for (const pointer of pointers) module._free(pointer);
-    const heap = module.HEAPU8;
-    return JSON.parse(decoder.decode(heap.subarray(answer, heap.indexOf(0, answer))));
+    return callEntry(this.module, entry, ...args);
   }
 }

@@ -6,6 +6,9 @@
 //
 // Elements of index.html with data-text="KEY" get the text of the message page.KEY, those with
 // data-label="KEY" the aria-label of page.KEY; the modules ask for theirs with say().
+//
+// The page's bundle imports the catalogues without their section "practice" (web/bundle.mjs): the
+// practice view adds it with addSection when it is first shown.
 
 import english from '../../src/explore/words/en.json';
 import romanian from '../../src/explore/words/ro.json';
@@ -14,7 +17,16 @@ import { catalogue, languages } from './catalogue.js';
 
 const storageKey = 'repr-language';
 const fallback = 'en';
+const words = { en: english, ro: romanian };
 const catalogues = { en: catalogue(english), ro: catalogue(romanian) };
+
+// Adds the section `name` to the catalogues: `sections` holds its words in each language.
+export function addSection(name, sections) {
+  for (const language of Object.keys(words)) {
+    words[language] = { ...words[language], [name]: sections[language] };
+    catalogues[language] = catalogue(words[language]);
+  }
+}
 
 // The browser's storage may be refused (a page opened from disk, a private window): the choice
 // then lasts as long as the page.

@@ -4,8 +4,8 @@
 // view (a practice link, practice_link.js, opens the practice view; any other address the session
 // and the panel).
 
-import { byId, whenIdle } from './dom.js';
-import { startLanguage } from './language.js';
+import { byId, element, whenIdle } from './dom.js';
+import { say, startLanguage } from './language.js';
 import { ExplorerPanel } from './panel.js';
 import { isPracticeLink } from './practice_link.js';
 import { startSessionPage } from './session_page.js';
@@ -20,8 +20,9 @@ function linkEmbeddedLicence() {
   byId('licence').href = URL.createObjectURL(licence);
 }
 
-// The tool compiles while the page lays itself out.
-compileTool();
+// The tool compiles while the page lays itself out; a page opened on a practice link leaves it
+// until the reader goes to the session (the practice view has a module of its own).
+if (!isPracticeLink(window.location.hash)) compileTool();
 startLanguage();
 linkEmbeddedLicence();
 // The dialogue comes first: the panel's module instance, and with it the panel's first
@@ -59,16 +60,30 @@ function showSession() {
   window.reprTerminal = sessionPage.terminal;
 }
 
-// The practice view's code is loaded when the view is first shown.
+// The practice view's code and its module are loaded when the view is first shown (the site's
+// practice.js and practice.wasm, web/bundle.mjs); until then the view says it is loading, and a
+// script that could not be loaded (a site gone offline) is said so and tried again when the view
+// is next shown.
 let practiceView = null;
 function showPractice(hash, arriving) {
-  practiceView ??= import('./practice_view.js').then(({ PracticeView }) =>
-    new PracticeView(byId('practice'), createToolModule));
+  if (practiceView === null) {
+    const root = byId('practice');
+    root.dataset.state = 'loading';
+    root.replaceChildren(element('p', { role: 'status' }, say('page.practice.loading')));
+    practiceView = import('./practice_view.js').then(({ PracticeView }) =>
+      new PracticeView(root));
+    practiceView.catch((error) => {
+      practiceView = null;
+      root.dataset.state = 'failed';
+      root.replaceChildren(element('p', { role: 'status' },
+        say('page.practice.failed', { error: String(error) })));
+    });
+  }
   practiceView.then((view) => {
     view.open(hash);
     // (Come from the session: the reader is taken to the view's heading.)
     if (arriving) view.focusHeading();
-  });
+  }, () => {});
 }
 
 // The view the address names, and the links between the views: each leads back to where it was

@@ -1,7 +1,7 @@
 // The practice view: the exercises of a practice link (practice_link.js), answered field by field.
-// The module makes the set (repr_practice_json), checks each answer (repr_check_answer_json) and
-// gives the expected answers (repr_practice_key_json); the view lays them out and words them from
-// the catalogue, as repr-practice does at a terminal:
+// The practice's module (practice_module.js) makes the set (repr_practice_json), checks each
+// answer (repr_check_answer_json) and gives the expected answers (repr_practice_key_json); the view
+// lays them out and words them from the catalogue, as repr-practice does at a terminal:
 //   - each exercise's task, and an input for each of its fields, labelled with the field's name;
 //   - Enter in an input checks that field, Check every field of the exercise typed in; the first
 //     answer read counts (the input is then read-only), a refused one is said why and typed again;
@@ -12,19 +12,25 @@
 //   - the results and the sheet as text files, laid out as repr-practice writes them
 //     (practice_text.js).
 // The answers of each set opened are kept while the page lives: a link followed again, or the
-// session visited in between, finds them as they were.
+// session visited in between, finds them as they were. The page imports this module, and with it
+// the practice's module, when the view is first shown (web/bundle.mjs makes them a script of
+// their own, practice.js).
 //
 // For the browser tests, the view's element carries data-state (loading, ready, refused or
 // failed) and data-checks (how many answers the module has checked); each input data-answer (its
 // field's key) and, once checked, data-verdict (right or wrong); each hint data-hint-state.
 
+import createPractice from 'repr-practice-glue';
+import embeddedWasm from 'repr-practice-wasm';
+import practiceWords from 'repr-practice-words';
+
 import { displayText, isolated } from './display_text.js';
 import { element } from './dom.js';
 import { ExplorationView } from './exploration_view.js';
-import { ExplorerModule } from './explorer_module.js';
 import { formatNamed } from './formats.js';
-import { onLanguageChange, say } from './language.js';
+import { addSection, onLanguageChange, say } from './language.js';
 import { readPracticeLink, requestParts, writePracticeLink } from './practice_link.js';
+import { PracticeModule } from './practice_module.js';
 import {
   answerWords,
   diagnosisText,
@@ -38,8 +44,18 @@ import {
   sheetText,
   taskText,
 } from './practice_text.js';
+import { wasmModule } from './wasm_module.js';
 import { workingStep } from './working.js';
 import { WorkingBlocksView } from './working_view.js';
+
+// The practice's WebAssembly and the catalogues' section "practice" come with this module
+// (web/bundle.mjs).
+const practiceWasm = wasmModule({
+  file: 'practice.wasm',
+  embedded: embeddedWasm,
+  factory: createPractice,
+});
+addSection('practice', practiceWords);
 
 const kinds = ['encode', 'decode', 'neighbours', 'rounding', 'limits', 'mixed'];
 const levels = ['1', '2', '3'];
@@ -96,10 +112,9 @@ class PracticeRun {
 }
 
 export class PracticeView {
-  // `root`: the view's element; `createModule`: the tool's module factory.
-  constructor(root, createModule) {
+  // `root`: the view's element.
+  constructor(root) {
     this.root = root;
-    this.createModule = createModule;
     this.module = null; // a promise of the view's module instance
     this.runs = new Map(); // the normalised request's query -> PracticeRun
     this.run = null; // the run shown
@@ -129,7 +144,7 @@ export class PracticeView {
   // The view's module instance, made when first needed; null when it cannot be made (the view
   // then says so, and the next call tries again).
   async explorer() {
-    this.module ??= ExplorerModule.create(this.createModule);
+    this.module ??= PracticeModule.create(practiceWasm.create);
     try {
       return await this.module;
     } catch (error) {
