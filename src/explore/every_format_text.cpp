@@ -13,14 +13,7 @@ namespace repr {
 namespace {
 
 std::string key(std::string_view section, std::string_view name) {
-  return std::string(section) + "." + std::string(name);
-}
-
-// `text` followed by blanks up to `width` characters (Romanian words hold two-byte letters).
-std::string padded(std::string text, std::int64_t width) {
-  const std::int64_t count = character_count(text);
-  if (count < width) text.append(static_cast<std::size_t>(width - count), ' ');
-  return text;
+  return message_key(section, name);
 }
 
 // Rows of cells in columns two blanks apart, each line indented by two blanks. A row's last cell

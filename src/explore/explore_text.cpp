@@ -17,15 +17,7 @@ constexpr std::string_view label_keys[] = {
 constexpr std::string_view candidate_keys[] = {"below", "midpoint", "above"};
 
 std::string key(std::string_view section, std::string_view name) {
-  return std::string(section) + "." + std::string(name);
-}
-
-// `text` followed by blanks up to `width` characters (a label may hold ă or ț: two bytes, one
-// column).
-std::string padded(std::string text, std::int64_t width) {
-  const std::int64_t count = character_count(text);
-  if (count < width) text.append(static_cast<std::size_t>(width - count), ' ');
-  return text;
+  return message_key(section, name);
 }
 
 // The widest of the words at section.KEY for each key.
@@ -216,6 +208,16 @@ std::string format_text(const FormatFacts& f, const Catalogue& words) {
   text += lines.line("largest", f.largest);
   text += lines.line("min_normal", f.smallest_normal);
   text += lines.line("min_subnormal", f.smallest_subnormal);
+  return text;
+}
+
+std::string message_key(std::string_view section, std::string_view name) {
+  return std::string(section) + "." + std::string(name);
+}
+
+std::string padded(std::string text, std::int64_t width) {
+  const std::int64_t count = character_count(text);
+  if (count < width) text.append(static_cast<std::size_t>(width - count), ' ');
   return text;
 }
 

@@ -15,6 +15,13 @@ std::string exploration_text(const Exploration& exploration, const Catalogue& wo
 // The constants and exact limits of a format, as a block of lines.
 std::string format_text(const FormatFacts& facts, const Catalogue& words);
 
+// The key "SECTION.NAME" of a catalogue's message.
+std::string message_key(std::string_view section, std::string_view name);
+
+// `text` followed by blanks up to `width` characters (a word may hold ă or ț: two bytes, one
+// column), as the faces' columns line up.
+std::string padded(std::string text, std::int64_t width);
+
 // A refusal as one sentence (no line end), and the text's length after it when its display form
 // was cut.
 std::string refusal_text(const ExploreRefusal& refusal, const Catalogue& words);

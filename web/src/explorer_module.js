@@ -39,29 +39,12 @@ export function callEntry(module, entry, ...args) {
   return JSON.parse(decoder.decode(heap.subarray(answer, heap.indexOf(0, answer))));
 }
 
-export class ExplorerModule {
-  // `createModule`: the tool's module factory.
-  static async create(createModule) {
-    // The instance runs no dialogue: its console functions are never called.
-    const inert = {
-      read: () => Promise.resolve(new Uint8Array(0)),
-      write: () => {},
-      waitForKey: () => Promise.resolve(),
-    };
-    return new ExplorerModule(await createModule({ reprConsole: inert }));
-  }
-
+// What the tool's module and the practice's both answer: the formats, a value's worked
+// conversion and a range of its steps.
+export class WorkingEntries {
   constructor(module) {
     this.module = module;
     this.formats = Object.freeze(this.call('_repr_formats_json'));
-  }
-
-  explore(format, input) {
-    return this.call('_repr_explore_json', format, input);
-  }
-
-  limits(format) {
-    return this.call('_repr_limits_json', format);
   }
 
   working(format, input) {
@@ -74,5 +57,26 @@ export class ExplorerModule {
 
   call(entry, ...args) {
     return callEntry(this.module, entry, ...args);
+  }
+}
+
+export class ExplorerModule extends WorkingEntries {
+  // `createModule`: the tool's module factory.
+  static async create(createModule) {
+    // The instance runs no dialogue: its console functions are never called.
+    const inert = {
+      read: () => Promise.resolve(new Uint8Array(0)),
+      write: () => {},
+      waitForKey: () => Promise.resolve(),
+    };
+    return new ExplorerModule(await createModule({ reprConsole: inert }));
+  }
+
+  explore(format, input) {
+    return this.call('_repr_explore_json', format, input);
+  }
+
+  limits(format) {
+    return this.call('_repr_limits_json', format);
   }
 }
