@@ -59,7 +59,8 @@ TEST(EveryFormat, AFormatWithoutTheSpecialValueRefusesItInItsRow) {
       {"nan", "float8_e4m3fn", std::nullopt},
   };
   for (const Case& c : cases) {
-    const FormatRow& row = row_of(every_format(c.input), c.format);
+    const EveryFormat all = every_format(c.input);
+    const FormatRow& row = row_of(all, c.format);
     const auto* refusal = std::get_if<ExploreRefusal>(&row.result);
     ASSERT_EQ(refusal != nullptr, c.refused.has_value()) << c.input << " " << c.format;
     if (refusal) {
