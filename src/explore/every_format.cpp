@@ -10,12 +10,6 @@ namespace repr {
 
 namespace {
 
-std::string_view without_blanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
 // A refusal that depends on the format the value goes into, rather than on the text alone.
 bool refused_by_format(RefusalKey key) {
   return key == RefusalKey::no_infinity || key == RefusalKey::no_nan ||
@@ -35,7 +29,7 @@ std::vector<ExploreFormat> formats_widest_first() {
 
 std::variant<EveryFormat, ExploreRefusal> explore_all(std::string_view input) {
   const std::string_view text = without_blanks(input);
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+  if (is_bit_pattern(text)) {
     return message_about_text(RefusalKey::bits_in_all, text);
   }
   EveryFormat every{std::string(text), {}};

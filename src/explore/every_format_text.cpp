@@ -12,10 +12,6 @@ namespace repr {
 
 namespace {
 
-std::string key(std::string_view section, std::string_view name) {
-  return message_key(section, name);
-}
-
 // Rows of cells in columns two blanks apart, each line indented by two blanks. A row's last cell
 // is not padded and does not widen its column, so that a row can end early with a long cell (a
 // refusal's sentence) and no line has trailing blanks.
@@ -86,7 +82,7 @@ std::vector<std::string> format_lines(const ExploreFormat& format, const Catalog
                                                           {"emax", number(facts.max_exponent)},
                                                           {"bias", number(facts.bias)}}));
   const std::string special =
-      words.say(key("explore.formats.special", key_name(format.special_codes)));
+      words.say(message_key("explore.formats.special", key_name(format.special_codes)));
   lines.push_back(words.say("explore.formats.largest",
                             {{"special", special}, {"largest", largest_text(format, facts)}}));
   return lines;
@@ -115,7 +111,7 @@ std::string rounding_cell(const TypedValue& typed, const Catalogue& words) {
       break;
   }
   if (!typed.rounding) return words.say("explore.none");
-  return words.say(key("rounding", key_name(*typed.rounding)));
+  return words.say(message_key("rounding", key_name(*typed.rounding)));
 }
 
 std::string or_none(const std::optional<std::string>& value, const Catalogue& words) {
@@ -139,7 +135,8 @@ std::string exact_lines(const Exploration& e, const Catalogue& words) {
                                            character_count(words.say("explore.label.error")),
                                            character_count(words.say("explore.label.ulp"))});
   const auto line = [&](std::string_view label, const std::string& value) {
-    return std::string("    ").append(padded(words.say(key("explore.label", label)), width)) +
+    return std::string("    ").append(
+               padded(words.say(message_key("explore.label", label)), width)) +
            value + "\n";
   };
   std::string text = std::string("  ").append(e.format.name).append("\n");
@@ -157,7 +154,7 @@ std::vector<std::string> code_cells(const Exploration& e, const Catalogue& words
           e.sign_field,
           e.exponent_field,
           e.significand_field,
-          words.say(key("class", key_name(e.value_class))),
+          words.say(message_key("class", key_name(e.value_class))),
           or_none(e.exact, words),
           e.shortest};
 }
@@ -175,7 +172,7 @@ std::string formats_text(const Catalogue& words) {
     if (format.family != family) {
       if (family) text += "\n";
       family = format.family;
-      text += words.say(key("explore.formats.family", key_name(format.family))) + "\n";
+      text += words.say(message_key("explore.formats.family", key_name(format.family))) + "\n";
     }
     std::string name = format.name;
     for (const std::string& line : format_lines(format, words)) {

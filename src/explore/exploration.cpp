@@ -127,12 +127,6 @@ ExploreRefusal refusal_at(RefusalKey key, std::string_view text, std::size_t ind
   return message_about_character(key, text, index);
 }
 
-std::string_view without_blanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
 bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -426,6 +420,16 @@ static_assert(std::size(refusal_keys) == static_cast<std::size_t>(RefusalKey::ta
 
 }  // namespace
 
+std::string_view without_blanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+bool is_bit_pattern(std::string_view text) {
+  return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
+
 std::string hex_text(Uint128 bits, int storage_bits) {
   static constexpr char hex_digits[] = "0123456789abcdef";
   std::string text = "0x";
@@ -528,7 +532,7 @@ std::variant<Exploration, ExploreRefusal> explore(const ExploreFormat& format,
                                                   std::string_view input) {
   const std::string_view text = without_blanks(input);
   if (text.empty()) return ExploreRefusal{RefusalKey::empty, {}};
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+  if (is_bit_pattern(text)) {
     std::variant<Uint128, ExploreRefusal> bits = read_bits(text, format);
     if (auto* refused = std::get_if<ExploreRefusal>(&bits)) return std::move(*refused);
     return explore_bits(format, std::get<Uint128>(bits));

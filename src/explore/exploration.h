@@ -224,6 +224,11 @@ using ExploreRefusal = KeyedMessage<RefusalKey>;
 // The format a user names (see find_explore_format), or why it is refused.
 std::variant<ExploreFormat, ExploreRefusal> read_explore_format(std::string_view name);
 
+// `text` without the blanks and tabs around it.
+std::string_view without_blanks(std::string_view text);
+// Whether explore() reads `text`, blanks removed, as a bit pattern: it starts with "0x" or "0X".
+bool is_bit_pattern(std::string_view text);
+
 // Explores `input` in `format`: either a bit pattern, "0x" followed by 1 to storage_bits / 4
 // hexadecimal digits, rounded up (fewer mean leading zeros), or a value in the tool's value
 // syntax, rounded to the format as the dialogue does (an overflow gives the infinity that IEEE

@@ -16,17 +16,13 @@ constexpr std::string_view label_keys[] = {
     "precision", "exponents", "fields",   "largest",     "min_normal", "min_subnormal"};
 constexpr std::string_view candidate_keys[] = {"below", "midpoint", "above"};
 
-std::string key(std::string_view section, std::string_view name) {
-  return message_key(section, name);
-}
-
 // The widest of the words at section.KEY for each key.
 template <std::size_t count>
 std::int64_t widest(const Catalogue& words, std::string_view section,
                     const std::string_view (&keys)[count]) {
   std::int64_t width = 0;
   for (const std::string_view name : keys) {
-    width = std::max(width, character_count(words.say(key(section, name))));
+    width = std::max(width, character_count(words.say(message_key(section, name))));
   }
   return width;
 }
@@ -45,7 +41,7 @@ class Lines {
   }
 
   std::string line(std::string_view label, const std::string& value) const {
-    return padded("  " + say(key("explore.label", label)), label_width_) + value + "\n";
+    return padded("  " + say(message_key("explore.label", label)), label_width_) + value + "\n";
   }
 
   // A continuation line: the value column alone.
@@ -61,7 +57,8 @@ class Lines {
   // beyond the format) and the exact value, in columns.
   std::string candidate_line(std::string_view candidate, const std::string& bits,
                              std::size_t hex_width, const std::string& exact) const {
-    const std::string label = padded(say(key("explore.candidate", candidate)), candidate_width_);
+    const std::string label =
+        padded(say(message_key("explore.candidate", candidate)), candidate_width_);
     return more(padded(label + bits, candidate_width_ + static_cast<std::int64_t>(hex_width)) +
                 "  " + exact);
   }
@@ -99,7 +96,7 @@ std::string bit_lines(const Lines& lines, const Exploration& e) {
 }
 
 std::string class_line(const Lines& lines, const Exploration& e) {
-  std::string text = lines.say(key("class", key_name(e.value_class)));
+  std::string text = lines.say(message_key("class", key_name(e.value_class)));
   if (e.payload) text = lines.say("explore.payload", {{"class", text}, {"payload", *e.payload}});
   return lines.line(
       "class", lines.say(e.negative ? "explore.negative" : "explore.positive", {{"class", text}}));
@@ -147,7 +144,8 @@ std::string neighbour_lines(const Lines& lines, std::string_view label,
 
 std::string rounding_lines(const Lines& lines, const Exploration& e, const TypedValue& typed) {
   if (!typed.rounding) return lines.line("rounding", lines.say("explore.none"));
-  std::string text = lines.line("rounding", lines.say(key("rounding", key_name(*typed.rounding))));
+  std::string text =
+      lines.line("rounding", lines.say(message_key("rounding", key_name(*typed.rounding))));
   if (typed.candidates) {
     const RoundingCandidates& c = *typed.candidates;
     text += lines.candidate_line("below", c.below.hex, e.hex.size(), c.below.exact);
@@ -166,8 +164,8 @@ std::string typed_lines(const Lines& lines, const Exploration& e, const TypedVal
     text += lines.line("in_ulps", *typed.error_ulps);
   }
   text += rounding_lines(lines, e, typed);
-  return text +
-         lines.more(lines.say(key("reason", key_name(typed.reason.key)), typed.reason.parameters));
+  return text + lines.more(lines.say(message_key("reason", key_name(typed.reason.key)),
+                                     typed.reason.parameters));
 }
 
 }  // namespace
@@ -231,7 +229,8 @@ std::string refused_text_sentence(const Catalogue& words, const std::string& key
 }
 
 std::string refusal_text(const ExploreRefusal& refusal, const Catalogue& words) {
-  return refused_text_sentence(words, key("refusal", key_name(refusal.key)), refusal.parameters);
+  return refused_text_sentence(words, message_key("refusal", key_name(refusal.key)),
+                               refusal.parameters);
 }
 
 }  // namespace repr

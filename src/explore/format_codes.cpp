@@ -18,10 +18,6 @@ bool is_negative(const BinaryFormat& f, Uint128 bits) {
   return bit_is_set(bits, sign_position(f));
 }
 
-Uint128 with_sign_bit(const BinaryFormat& f, Uint128 magnitude, bool negative) {
-  return negative ? magnitude | power_of_two(sign_position(f)) : magnitude;
-}
-
 Uint128 negated(const BinaryFormat& f, Uint128 bits) {
   return with_sign_bit(f, magnitude_of(f, bits), !is_negative(f, bits));
 }
@@ -37,6 +33,10 @@ Uint128 all_ones_exponent(const BinaryFormat& f) {
 }
 
 }  // namespace
+
+Uint128 with_sign_bit(const BinaryFormat& format, Uint128 magnitude, bool negative) {
+  return negative ? magnitude | power_of_two(sign_position(format)) : magnitude;
+}
 
 Uint128 arithmetic_bits(const ExploreFormat& format, Uint128 code) {
   if (!format.explicit_integer_bit) return code;

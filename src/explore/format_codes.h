@@ -12,6 +12,9 @@ namespace repr {
 // code are the code itself but for the x87, whose J bit it leaves out (it is implied by the
 // exponent field in every valid x87 code); values are RealParts as real_parts.h describes them.
 
+// The arithmetic's bits of `magnitude` with the sign bit set when `negative`.
+Uint128 with_sign_bit(const BinaryFormat& format, Uint128 magnitude, bool negative);
+
 // The arithmetic's bits of a code, J left out.
 Uint128 arithmetic_bits(const ExploreFormat& format, Uint128 code);
 // The code of the arithmetic's bits, J put in: 1 but for a zero or a subnormal.

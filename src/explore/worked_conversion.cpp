@@ -318,10 +318,6 @@ std::optional<Uint128> magnitude_of(Uint128 significand, int lsb, const ExploreF
   return magnitude;
 }
 
-Uint128 with_sign_bit(Uint128 magnitude, bool negative, const ExploreFormat& format) {
-  return negative ? magnitude | power_of_two(format.format.storage_bits() - 1) : magnitude;
-}
-
 // The code of that magnitude with its sign. Beyond the finite values: the infinity, or with
 // `to_infinity` false or in a format with no infinity the largest finite magnitude.
 Uint128 storage_of(bool negative, Uint128 significand, int lsb, const ExploreFormat& format,
@@ -329,9 +325,9 @@ Uint128 storage_of(bool negative, Uint128 significand, int lsb, const ExploreFor
   const std::optional<Uint128> magnitude = magnitude_of(significand, lsb, format);
   if (!magnitude) {
     if (to_infinity) return code_of(format, overflow_bits(format, negative));
-    return code_of(format, with_sign_bit(largest_finite_bits(format), negative, format));
+    return code_of(format, with_sign_bit(format.format, largest_finite_bits(format), negative));
   }
-  return code_of(format, with_sign_bit(*magnitude, negative, format));
+  return code_of(format, with_sign_bit(format.format, *magnitude, negative));
 }
 
 RoundingDecision decision_of(const EncodingWork& work, Uint128 rounded, int lsb,
