@@ -2,9 +2,10 @@
 // man/repr-explore.1) put into elements, worded in the page's language. Two parts:
 //   the first: the bits, the exact value, and for a typed value the error, the rounding, its
 //              reason and the number line;
-//   the rest:  the worked conversion on request, the fields, the decoded quantities, the typed
-//              value's details and candidates, the neighbours, the format's exact limits on
-//              request.
+//   the rest:  the worked conversion on request, the value in every format on request, the
+//              fields (with, for a format of at most 8 bits, the table of its codes on request),
+//              the decoded quantities, the typed value's details and candidates, the neighbours,
+//              the format's exact limits on request.
 // Every quantity carries data-field, its key in the exploration (nested keys joined by dots), and
 // holds the whole value in its text or, where the text words or folds it, in data-value. The rest
 // begins with the worked conversion (working_view.js), whose quantities carry data-working.
@@ -74,12 +75,16 @@ export class ExplorationView {
   // pattern `input` in the same format; a copy button copies `value`. `expanded`: the keys of the
   // numbers the reader has unfolded, kept across explorations. `limits(format)`: the format's
   // exact limits, asked for when the reader opens them. `working(json, format)`: the section of
-  // the worked conversion.
-  constructor({ actions, expanded, limits, working }) {
+  // the worked conversion; `everyFormat(json, format, width)`: the section of the value in every
+  // format; `codeTable(format)`: the nodes of the control that opens the table of the format's
+  // codes, or null for a format that has none.
+  constructor({ actions, expanded, limits, working, everyFormat, codeTable }) {
     this.actions = actions;
     this.expanded = expanded;
     this.limits = limits;
     this.working = working;
+    this.everyFormat = everyFormat;
+    this.codeTable = codeTable;
   }
 
   // [the first part, the rest] of the exploration `json` of `format` (formats.js), drawn for a
@@ -114,6 +119,7 @@ export class ExplorationView {
       { class: 'explore-rest' },
       ...(layout.reasonFirst ? [] : reason),
       this.working(json, format),
+      this.everyFormat(json, format, layout.width),
       this.fieldsSection(json, format),
       this.valueSection(json),
       ...(json.text === undefined ? [] : [this.typedSection(json, format)]),
@@ -307,12 +313,21 @@ export class ExplorationView {
       {},
       element('h3', {}, say('panel.fields')),
       element('p', { class: 'hint' }, this.quantity('format', json.format), `: ${constants}`),
+      ...this.codesLine(format),
       legend,
       this.rows([
         ...format.fields.map(({ field }) => [field, this.fieldQuantity(field, json[field])]),
         this.plainRow(json, 'hex'),
       ]),
     );
+  }
+
+  // The control that opens the table of every code of a small format, with the words of what it
+  // shows: [] for a wider format.
+  codesLine(format) {
+    const control = this.codeTable(format);
+    if (control === null) return [];
+    return [element('p', { class: 'codes-line' }, ...control)];
   }
 
   // The text as typed: isolated (dir), so that its letters cannot reorder the row around it.

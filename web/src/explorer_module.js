@@ -8,6 +8,9 @@
 //   repr_steps_range_json(format, input, run, start, count)
 //                                    steps start to start + count - 1 of the run "division" or
 //                                    "doubling" of that conversion
+//   repr_every_format_json(input)    the value in every named format, the widest first, or the
+//                                    refusal of the text (a bit pattern: bits_in_all)
+//   repr_code_table_json(format)     every code of a format of at most 8 bits, or its refusal
 // (The practice's entries are in a WebAssembly module of their own, practice_module.js, called
 // through callEntry too.)
 // Inputs go through the module's heap (ccall's string arguments go on a small stack that a long
@@ -78,5 +81,13 @@ export class ExplorerModule extends WorkingEntries {
 
   limits(format) {
     return this.call('_repr_limits_json', format);
+  }
+
+  everyFormat(input) {
+    return this.call('_repr_every_format_json', input);
+  }
+
+  codeTable(format) {
+    return this.call('_repr_code_table_json', format);
   }
 }

@@ -19,8 +19,11 @@
 import { defaultFormat, longestInput, readAddress, writeAddress } from './address.js';
 import { focusBit, focusedBitPosition } from './bit_grid.js';
 import { aroundElement } from './catalogue.js';
+import { codeCount, hasCodeTable } from './code_table.js';
+import { CodeTableDialog } from './code_table_view.js';
 import { displayText, isolated } from './display_text.js';
 import { byId, element } from './dom.js';
+import { EveryFormatSection } from './every_format_view.js';
 import { ExplorationView } from './exploration_view.js';
 import { ExplorerModule } from './explorer_module.js';
 import {
@@ -89,6 +92,17 @@ export class ExplorerPanel {
         this.explorer.stepsRange(format, input, run, start, count)),
       longNumber: (...args) => this.view.longNumber(...args),
     });
+    // The value shown in every format, asked for when the reader opens it; a row's format opened in
+    // the panel. The table of a small format's codes, when the reader asks for it.
+    this.everyFormat = new EveryFormatSection({
+      load: (input) => this.moduleCall(() => this.explorer.everyFormat(input)),
+      open: (format, input) => this.openFromEveryFormat(format, input),
+      refusal: refusalSentence,
+    });
+    this.codeTable = new CodeTableDialog({
+      load: (name) => this.moduleCall(() => this.explorer.codeTable(name)),
+      refusal: refusalSentence,
+    });
     this.view = new ExplorationView({
       actions: {
         explore: (input) => this.request({ source: 'step', format: this.shown.format.name, input }),
@@ -97,6 +111,8 @@ export class ExplorerPanel {
       expanded: new Set(),
       limits: (format) => this.limitsOf(format),
       working: (json, format) => this.working.render(json, format, this.shown.request.input),
+      everyFormat: (json, format, width) => this.everyFormat.render(json, format, width),
+      codeTable: (format) => this.codeTableControl(format),
     });
     this.build();
     this.startExplorer();
@@ -568,6 +584,25 @@ export class ExplorerPanel {
   firstPartFits() {
     const first = this.firstSlot.firstElementChild;
     return first.getBoundingClientRect().bottom + window.scrollY <= window.innerHeight;
+  }
+
+  // A format opened from the section "In every format": the value in it, the panel's top in view
+  // with its heading focused, as a link would leave the reader at the top of what it opens.
+  openFromEveryFormat(format, input) {
+    this.request({ source: 'every', format, input });
+    this.reveal();
+  }
+
+  // The button that opens the table of every code of `format`, and the words that say what it
+  // shows; null for a format wider than a table takes.
+  codeTableControl(format) {
+    if (!hasCodeTable(format)) return null;
+    const button = element('button', { type: 'button', 'data-focus-key': 'code-table' },
+      say('panel.codes.open'));
+    button.addEventListener('click', () => this.codeTable.show(format, button));
+    const count = codeCount(format);
+    return [button, ' ', element('span', { class: 'hint' },
+      say('panel.codes.hint', { count, format: format.name }))];
   }
 
   // The summary's button: the panel in view, its heading focused.
