@@ -23,8 +23,9 @@
 //   through playwright's ARIA snapshots; a whole session, its download and a new one with the
 //   keyboard alone, the focus visible.
 // - axe-core finds no violation of the WCAG 2.1 A and AA rules before, during (the panel's
-//   Working section closed and open) and after a session, on a wide screen and a tablet
-//   (English), a laptop and a phone (Romanian).
+//   Working section closed and open) and after a session, with the value in every format and
+//   with the table of every code, on a wide screen and a tablet (English), a laptop and a phone
+//   (Romanian).
 // - The page's texts follow the browser's language and the switch, which is remembered; the
 //   dialogue and the report stay the tool's; the Romanian page has no English word outside the
 //   dialogue.
@@ -703,7 +704,8 @@ async function keyboardAlone() {
 
 // axe-core over the whole page, WCAG 2.1 A and AA rules: before a session (the first prompt),
 // during it (a value shown, the panel following it; then its Working section opened), after it
-// (the report offered), and with the panel on x87 and on a format of one's own.
+// (the report offered), with the panel on x87 and on a format of one's own, with the value in
+// every format, and with the table of every code of float8_e4m3fn open.
 const axeRuns = [
   { screen: 'wide', locale: 'en-US' },
   { screen: 'laptop1280', locale: 'ro-RO' },
@@ -761,6 +763,22 @@ async function accessibleInEveryState() {
         }, hash);
         await waitForRender(page, before);
       }]),
+      // The value in every format, its cards open; then the table of every code of a small
+      // format, in its dialog.
+      ['in every format', async () => {
+        await page.click('.every-format > summary');
+        await page.waitForFunction(() =>
+          document.querySelector('.every-format').dataset.everyState === 'shown');
+      }],
+      ['the table of codes', async () => {
+        const before = await panelRenders(page);
+        await page.evaluate(() => {
+          window.location.hash = '#format=float8_e4m3fn&value=1';
+        });
+        await waitForRender(page, before);
+        await page.click('.codes-line button');
+        await page.waitForSelector('dialog.code-table[open]');
+      }],
     ];
     for (const [state, reach] of states) {
       await reach();
@@ -867,6 +885,14 @@ async function romanianPage() {
   for (const [format, input] of romanianEntries) {
     await enter(page, format, input);
     if (await page.isVisible('.limits summary')) await page.click('.limits summary');
+    // The value in every format: opened once, it stays open from value to value.
+    if (await page.$('.every-format:not([open]) > summary')) {
+      await page.click('.every-format > summary');
+    }
+    await page.waitForFunction(() => {
+      const section = document.querySelector('.every-format');
+      return !section || ['shown', 'failed'].includes(section.dataset.everyState);
+    });
     const texts = await page.evaluate(() => {
       const dialogue = '#terminal, #transcript';
       const named = [...document.body.querySelectorAll('[aria-label], [title]')]

@@ -12,9 +12,11 @@
 // value kept), addresses that name a value, the number line, long values folded and copied, the
 // format's exact limits on request, the worked conversion (its quantities, data-working, against
 // repr-explore --steps --json, its folded runs loaded page by page, its words in both languages,
-// its layout on a phone), and the one-file page. Hostile addresses and entries must get a
-// message and nothing else, user text in a message cannot reorder it, and no page may break its
-// Content-Security-Policy.
+// its layout on a phone), the value in every format (its cards against repr-explore --format all
+// --json, a card's format opened in the panel), the table of every code of a small format
+// (against repr-explore --table --json, and printed alone), and the one-file page. Hostile
+// addresses and entries must get a message and nothing else, user text in a message cannot
+// reorder it, and no page may break its Content-Security-Policy.
 // Needs web/node_modules (playwright-core) and Chromium at /usr/bin/chromium.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -23,6 +25,7 @@ import { fileURLToPath } from 'node:url';
 
 import { writeAddress } from '../../web/src/address.js';
 import { catalogue } from '../../web/src/catalogue.js';
+import { isolated } from '../../web/src/display_text.js';
 import {
   afterFrames,
   englishWords,
@@ -667,6 +670,238 @@ async function limitsOnRequest(page) {
       faults.push(`${format}: limits ${JSON.stringify(shown).slice(0, 200)}`);
     }
   }
+  return faults;
+}
+
+// repr-explore --format all --json for one value text: the rows of "In every format".
+function everyReference(input) {
+  const run = spawnSync(options.explore, ['--json', '--format', 'all', '--', input]);
+  if (run.status !== 0) throw new Error(`repr-explore --format all ${input}: ${run.stderr}`);
+  return JSON.parse(run.stdout.toString('utf8'));
+}
+
+// The section "In every format" as shown: each card's format, its hex, its quantities' whole
+// values (null where it words none), its rounding and its refusal's words.
+const everyCards = (page) =>
+  page.$$eval('.every-format-rows > li', (items) => items.map((item) => {
+    const quantities = {};
+    for (const quantity of item.querySelectorAll('dd [data-every]')) {
+      quantities[quantity.dataset.every] = quantity.dataset.value ?? null;
+    }
+    const hex = item.querySelector('h4 [data-every="hex"]');
+    const refused = item.querySelector('.every-refused');
+    return {
+      format: item.dataset.format,
+      hex: hex ? hex.textContent : null,
+      quantities,
+      refused: refused ? refused.textContent : null,
+      current: item.getAttribute('aria-current') === 'true',
+    };
+  }));
+
+// The differences between the cards shown and repr-explore's rows for the same text.
+async function everyFormatFaults(page, expected, where) {
+  const faults = [];
+  const cards = await everyCards(page);
+  const names = expected.formats.map((row) => row.format);
+  if (JSON.stringify(cards.map((card) => card.format)) !== JSON.stringify(names)) {
+    return [`${where}the cards' formats ${cards.map((card) => card.format).join(' ')}`];
+  }
+  const keys = ['shortest', 'exact', 'error', 'relative_error', 'error_ulps', 'ulp', 'rounding'];
+  expected.formats.forEach((row, index) => {
+    const card = cards[index];
+    const at = `${where}${row.format}: `;
+    if (row.refused) {
+      const params = {
+        ...row.refused, text: isolated(row.refused.text), format: isolated(row.refused.format),
+      };
+      const wanted = english.say(`refusal.${row.refused.key}`, params);
+      if (card.refused !== wanted) faults.push(`${at}refused with "${card.refused}"`);
+      return;
+    }
+    if (card.hex !== row.hex) faults.push(`${at}hex ${card.hex}, expected ${row.hex}`);
+    for (const key of keys) {
+      if ((card.quantities[key] ?? null) !== row[key]) {
+        faults.push(`${at}${key} ${String(card.quantities[key]).slice(0, 60)}, expected ` +
+          `${String(row[key]).slice(0, 60)}`);
+      }
+    }
+  });
+  return faults;
+}
+
+const everyState = (page) =>
+  page.$eval('.every-format', (section) => section.dataset.everyState);
+
+async function waitForEveryFormat(page, caption) {
+  await page.waitForFunction((wanted) => {
+    const section = document.querySelector('.every-format');
+    const shown = section && section.querySelector('.every-format-caption');
+    return section.dataset.everyState === 'shown' && shown && shown.textContent === wanted;
+  }, caption);
+}
+
+// "In every format": nothing asked of the module until it is opened; open, a card for each named
+// format, the widest first, with the quantities repr-explore --format all gives (binary16's 0.1
+// stored as 0.0999755859375), folded to the card's width and shown whole on request, never wider
+// than the panel; a card's format name opens that format in the panel and the address; a value
+// given by its bits is stored by its exact value; a format that has no infinity says so in its
+// card.
+async function everyFormatOnRequest(page) {
+  const faults = [];
+  await enter(page, 'binary32', '0.1');
+  if (await everyState(page) !== 'closed' || await page.$('[data-every]') !== null) {
+    faults.push('the section is open, or has rows, before it is asked for');
+  }
+  await page.click('.every-format > summary');
+  await waitForEveryFormat(page, english.say('explore.all.title', { text: '0.1' }));
+  const every = everyReference('0.1');
+  faults.push(...(await everyFormatFaults(page, every, '0.1: ')));
+  const binary16 = every.formats.find((row) => row.format === 'binary16');
+  const shownExact = await page.$eval('[data-format="binary16"] [data-every="exact"]',
+    (quantity) => [quantity.dataset.value, quantity.textContent]);
+  if (binary16.exact !== '0.0999755859375' || shownExact[0] !== binary16.exact ||
+      shownExact[1] !== binary16.exact) {
+    faults.push(`binary16's 0.1: shown ${shownExact}, repr-explore ${binary16.exact}`);
+  }
+  // binary128's exact value is folded to one line; shown whole, it breaks inside its card.
+  const widths = () => page.evaluate(() => {
+    const section = document.querySelector('.every-format');
+    const exact = document.querySelector('[data-format="binary128"] [data-every="exact"]');
+    return {
+      section: [section.scrollWidth, section.clientWidth],
+      page: [document.documentElement.scrollWidth, window.innerWidth],
+      exact: exact.textContent,
+      lines: Math.round(exact.getBoundingClientRect().height /
+        parseFloat(getComputedStyle(exact).lineHeight)),
+    };
+  });
+  const folded = await widths();
+  if (!folded.exact.includes('…') || folded.lines !== 1) {
+    faults.push(`binary128's exact value unfolded: ${folded.exact} on ${folded.lines} lines`);
+  }
+  await page.click('.every-format [data-focus-key="every-whole"]');
+  const whole = await widths();
+  const binary128 = every.formats[0];
+  if (whole.exact !== binary128.exact || whole.lines < 2) {
+    faults.push(`binary128's exact value shown whole: ${whole.exact} on ${whole.lines} lines`);
+  }
+  for (const [name, [scroll, client]] of [['section', whole.section], ['page', whole.page]]) {
+    if (scroll > client) faults.push(`the ${name} is ${scroll} px wide in ${client}`);
+  }
+  await page.click('.every-format [data-focus-key="every-whole"]');
+
+  // A card's format opened: the panel shows 0.1 in it, says where it came from, names it in its
+  // address and leads the reader to its top; the section stays open on that format's card.
+  const before = await renders(page);
+  await page.click('[data-format="float8_e4m3fn"] a.every-format-name');
+  await waitForRender(page, before);
+  faults.push(...(await compareWithReference(page, reference('float8_e4m3fn', '0.1'),
+    'opened from its card: ')));
+  await expectAddress(page, 'float8_e4m3fn', 'value', '0.1', faults);
+  const source = await page.textContent('#explore-result .source');
+  if (source !== english.say('panel.source.every')) faults.push(`the source line "${source}"`);
+  const focused = await page.evaluate(() => document.activeElement.id);
+  if (focused !== 'explorer-heading') faults.push(`the focus is on "${focused}"`);
+  await waitForEveryFormat(page, english.say('explore.all.title', { text: '0.1' }));
+  const current = (await everyCards(page)).filter((card) => card.current);
+  if (current.length !== 1 || current[0].format !== 'float8_e4m3fn') {
+    faults.push(`the current card: ${current.map((card) => card.format).join(' ')}`);
+  }
+
+  // Bits: their exact value in every format, once the page is idle (the section stays open).
+  await enter(page, 'binary16', '0x3c01');
+  const ofBits = english.say('panel.every.of_bits', { hex: '0x3c01', format: 'binary16' });
+  await waitForEveryFormat(page, ofBits);
+  faults.push(...(await everyFormatFaults(page, everyReference('1.0009765625'), '0x3c01: ')));
+  // An infinity: the formats without one refuse it in their cards.
+  await enter(page, 'binary64', '-inf');
+  await waitForEveryFormat(page, english.say('explore.all.title', { text: '-inf' }));
+  faults.push(...(await everyFormatFaults(page, everyReference('-inf'), '-inf: ')));
+  await page.click('.every-format > summary');
+  const closed = await page.waitForFunction(() =>
+    document.querySelector('.every-format').dataset.everyState === 'closed', null,
+  { timeout: 5000 }).then(() => true, () => false);
+  if (!closed) faults.push('the section does not close');
+  return faults;
+}
+
+// repr-explore --table NAME --json: every code of a small format.
+function tableReference(format) {
+  const run = spawnSync(options.explore, ['--json', '--table', format]);
+  if (run.status !== 0) throw new Error(`repr-explore --table ${format}: ${run.stderr}`);
+  return JSON.parse(run.stdout.toString('utf8'));
+}
+
+// The table of every code: offered for the formats of at most 8 bits (one's own too) and no
+// wider one; open, every code in order with the same bits, fields, class and values as
+// repr-explore --table (float4_e2m1fn's 16 codes, 0x7 worth 6), under the format's name; Escape
+// closes it and gives the focus back to its button. Printed, the table alone is on the page.
+async function codeTables(page) {
+  const faults = [];
+  await enter(page, 'binary16', '1');
+  if (await page.$('.codes-line button')) faults.push('binary16 offers a table of its codes');
+  for (const format of ['float4_e2m1fn', 'float8_e4m3fn', 'e3m3']) {
+    if (format === 'e3m3') {
+      await page.evaluate(() => {
+        window.location.hash = '#format=e3m3&value=1';
+      });
+      await page.waitForFunction(() => document.querySelector('#explore-format').value === 'own' &&
+        document.querySelector('.codes-line button') !== null);
+    } else {
+      await enter(page, format, '1');
+    }
+    await page.click('.codes-line button');
+    await page.waitForSelector('dialog.code-table[open]');
+    const shown = await page.$eval('dialog.code-table', (dialog) => ({
+      title: dialog.querySelector('h2').textContent,
+      rows: [...dialog.querySelectorAll('tbody tr')].map((row) => Object.fromEntries(
+        [...row.querySelectorAll('[data-code]')].map((cell) =>
+          [cell.dataset.code, cell.dataset.value ?? cell.textContent]))),
+    }));
+    if (shown.title !== english.say('panel.codes.title', { format })) {
+      faults.push(`${format}: the title "${shown.title}"`);
+    }
+    const codes = tableReference(format);
+    if (shown.rows.length !== codes.length) {
+      faults.push(`${format}: ${shown.rows.length} rows for ${codes.length} codes`);
+    }
+    codes.forEach((code, index) => {
+      const row = shown.rows[index] ?? {};
+      for (const key of ['hex', 'S', 'Exp', 'T', 'class', 'exact', 'shortest']) {
+        const wanted = code[key] ?? english.say('explore.none');
+        if (row[key] !== wanted) faults.push(`${format} ${code.hex}: ${key} ${row[key]}`);
+      }
+    });
+    if (format === 'float4_e2m1fn' && (codes.length !== 16 || shown.rows[7].exact !== '6')) {
+      faults.push(`float4_e2m1fn: ${codes.length} codes, 0x7 worth ${shown.rows[7].exact}`);
+    }
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('dialog.code-table', { state: 'detached' });
+    const focus = await page.evaluate(() => document.activeElement.dataset.focusKey);
+    if (focus !== 'code-table') faults.push(`${format}: the focus on "${focus}" once closed`);
+  }
+
+  // Printed: the table alone, its first header row naming the format.
+  await page.click('.codes-line button');
+  await page.waitForSelector('dialog.code-table[open]');
+  await page.emulateMedia({ media: 'print' });
+  const printed = await page.evaluate(() => {
+    const shown = (selector) => [...document.querySelectorAll(selector)]
+      .some((element) => element.getClientRects().length > 0);
+    return {
+      page: shown('main') || shown('footer'),
+      bar: shown('.code-table-bar'),
+      title: shown('.code-table-print-title'),
+      rows: document.querySelectorAll('.code-table tbody tr').length,
+    };
+  });
+  if (printed.page || printed.bar || !printed.title) {
+    faults.push(`printed: ${JSON.stringify(printed)}`);
+  }
+  await page.emulateMedia({ media: 'screen' });
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('dialog.code-table', { state: 'detached' });
   return faults;
 }
 
@@ -1612,9 +1847,48 @@ async function workingScreenshots(browser, address) {
   }
 }
 
+// The value in every format and the table of every code on a 1366x768 laptop and on a phone, in
+// both languages: the section opened at the top of the window (and whole, every-*-whole.png), the
+// table's dialog; and float8_e4m3fn's 256 codes printed (codes-print.pdf, A4).
+async function tablesScreenshots(browser, address) {
+  const file = (name) => path.join(options.screenshots, name);
+  for (const [screen, viewport] of [['laptop', { width: 1366, height: 768 }],
+    ['phone', phoneViewport]]) {
+    for (const locale of ['en-US', 'ro-RO']) {
+      const name = `${screen}-${locale.slice(0, 2)}`;
+      const context = await browser.newContext({ viewport, locale });
+      const page = await context.newPage();
+      await page.goto(`${address}#format=binary32&value=0.1`);
+      await waitForPanel(page);
+      await waitForRender(page, 0);
+      await page.click('.every-format > summary');
+      await page.waitForFunction(() =>
+        document.querySelector('.every-format').dataset.everyState === 'shown');
+      await page.$eval('.every-format', (section) => section.scrollIntoView());
+      await afterFrames(page);
+      await page.screenshot({ path: file(`every-${name}.png`) });
+      await page.locator('.every-format').screenshot({ path: file(`every-${name}-whole.png`) });
+      const before = await renders(page);
+      await page.evaluate(() => {
+        window.location.hash = '#format=float8_e4m3fn&value=1';
+      });
+      await waitForRender(page, before);
+      await page.click('.codes-line button');
+      await page.waitForSelector('dialog.code-table[open]');
+      await afterFrames(page);
+      await page.screenshot({ path: file(`codes-${name}.png`) });
+      if (name === 'laptop-en') {
+        await page.pdf({ path: file('codes-print.pdf'), format: 'A4' });
+      }
+      await context.close();
+    }
+  }
+}
+
 async function screenshots(browser, address) {
   if (!options.screenshots) return;
   fs.mkdirSync(options.screenshots, { recursive: true });
+  await tablesScreenshots(browser, address);
   await workingScreenshots(browser, address);
   const viewports = [
     ['wide', { width: 1280, height: 800 }],
@@ -1691,6 +1965,8 @@ async function main() {
       ["every family of formats: x87's J, saturation, a format of one's own",
         () => exploresEveryFormat(page)],
       ["the format's exact limits on request", () => limitsOnRequest(page)],
+      ['the value in every format on request', () => everyFormatOnRequest(page)],
+      ['the table of every code of a small format, and its print', () => codeTables(page)],
       ['the Working section agrees with repr-explore --steps, in both languages',
         () => showsTheWorking(page)],
       ['the Working section on a phone', () => workingOnAPhone(browser, address)],

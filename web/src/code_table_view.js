@@ -77,7 +77,13 @@ export class CodeTableDialog {
       dialog.append(element('p', {}, this.refusal(model.refused)));
       return dialog;
     }
-    dialog.append(element('div', { class: 'code-table-box' }, this.table(format, model.rows)));
+    // (A box that scrolls sideways on a phone: a stop of the keyboard's, so that it can scroll.)
+    dialog.append(element('div', {
+      class: 'code-table-box',
+      role: 'region',
+      tabindex: '0',
+      'aria-labelledby': titleId,
+    }, this.table(format, model.rows)));
     return dialog;
   }
 

@@ -58,7 +58,7 @@ export class EveryFormatSection {
     this.section = element(
       'details',
       { class: 'every-format', 'data-every-state': 'closed' },
-      element('summary', {}, say('panel.every.heading')),
+      element('summary', { 'data-focus-key': 'every-summary' }, say('panel.every.heading')),
       this.body,
     );
     this.section.addEventListener('toggle', () => {
