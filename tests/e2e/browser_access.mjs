@@ -41,6 +41,8 @@ import {
   enter,
   exitStatus,
   launchChromium,
+  openCodeTable,
+  openEveryFormat,
   panelRenders,
   parseArguments,
   phoneViewport,
@@ -765,20 +767,8 @@ async function accessibleInEveryState() {
       }]),
       // The value in every format, its cards open; then the table of every code of a small
       // format, in its dialog.
-      ['in every format', async () => {
-        await page.click('.every-format > summary');
-        await page.waitForFunction(() =>
-          document.querySelector('.every-format').dataset.everyState === 'shown');
-      }],
-      ['the table of codes', async () => {
-        const before = await panelRenders(page);
-        await page.evaluate(() => {
-          window.location.hash = '#format=float8_e4m3fn&value=1';
-        });
-        await waitForRender(page, before);
-        await page.click('.codes-line button');
-        await page.waitForSelector('dialog.code-table[open]');
-      }],
+      ['in every format', () => openEveryFormat(page)],
+      ['the table of codes', () => openCodeTable(page, '#format=float8_e4m3fn&value=1')],
     ];
     for (const [state, reach] of states) {
       await reach();

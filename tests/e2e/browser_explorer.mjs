@@ -31,6 +31,8 @@ import {
   englishWords,
   enter,
   launchChromium,
+  openCodeTable,
+  openEveryFormat,
   panelRenders as renders,
   parseArguments,
   phoneViewport,
@@ -842,17 +844,7 @@ async function codeTables(page) {
   await enter(page, 'binary16', '1');
   if (await page.$('.codes-line button')) faults.push('binary16 offers a table of its codes');
   for (const format of ['float4_e2m1fn', 'float8_e4m3fn', 'e3m3']) {
-    if (format === 'e3m3') {
-      await page.evaluate(() => {
-        window.location.hash = '#format=e3m3&value=1';
-      });
-      await page.waitForFunction(() => document.querySelector('#explore-format').value === 'own' &&
-        document.querySelector('.codes-line button') !== null);
-    } else {
-      await enter(page, format, '1');
-    }
-    await page.click('.codes-line button');
-    await page.waitForSelector('dialog.code-table[open]');
+    await openCodeTable(page, `#format=${format}&value=1`);
     const shown = await page.$eval('dialog.code-table', (dialog) => ({
       title: dialog.querySelector('h2').textContent,
       rows: [...dialog.querySelectorAll('tbody tr')].map((row) => Object.fromEntries(
@@ -1861,20 +1853,12 @@ async function tablesScreenshots(browser, address) {
       await page.goto(`${address}#format=binary32&value=0.1`);
       await waitForPanel(page);
       await waitForRender(page, 0);
-      await page.click('.every-format > summary');
-      await page.waitForFunction(() =>
-        document.querySelector('.every-format').dataset.everyState === 'shown');
+      await openEveryFormat(page);
       await page.$eval('.every-format', (section) => section.scrollIntoView());
       await afterFrames(page);
       await page.screenshot({ path: file(`every-${name}.png`) });
       await page.locator('.every-format').screenshot({ path: file(`every-${name}-whole.png`) });
-      const before = await renders(page);
-      await page.evaluate(() => {
-        window.location.hash = '#format=float8_e4m3fn&value=1';
-      });
-      await waitForRender(page, before);
-      await page.click('.codes-line button');
-      await page.waitForSelector('dialog.code-table[open]');
+      await openCodeTable(page, '#format=float8_e4m3fn&value=1');
       await afterFrames(page);
       await page.screenshot({ path: file(`codes-${name}.png`) });
       if (name === 'laptop-en') {

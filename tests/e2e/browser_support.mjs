@@ -120,6 +120,25 @@ export async function enter(page, format, input) {
   await waitForRender(page, before);
 }
 
+// Opens the panel's section "In every format" and resolves once its cards are shown.
+export async function openEveryFormat(page) {
+  await page.click('.every-format > summary');
+  await page.waitForFunction(() =>
+    document.querySelector('.every-format').dataset.everyState === 'shown');
+}
+
+// Follows the address `hash` (a value of a format of at most 8 bits) in the panel and opens the
+// table of its format's codes.
+export async function openCodeTable(page, hash) {
+  const before = await panelRenders(page);
+  await page.evaluate((wanted) => {
+    window.location.hash = wanted;
+  }, hash);
+  await waitForRender(page, before);
+  await page.click('.codes-line button');
+  await page.waitForSelector('dialog.code-table[open]');
+}
+
 // Types each answer into the terminal (which has the focus) once the tool waits for its line.
 export async function typeAnswers(page, answers) {
   for (const answer of answers) {

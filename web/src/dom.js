@@ -19,3 +19,18 @@ export function whenIdle(call) {
   if (window.requestIdleCallback) requestIdleCallback(call, { timeout: 500 });
   else setTimeout(call, 0);
 }
+
+// A loader of what a section shows once the page is idle: load(key, wanted, call) calls `call`
+// when the page is idle if `wanted()` says it is still wanted then, and not again for the same
+// `key` while that call waits.
+export function idleLoader() {
+  let waiting = null;
+  return (key, wanted, call) => {
+    if (waiting === key) return;
+    waiting = key;
+    whenIdle(() => {
+      waiting = null;
+      if (wanted()) call();
+    });
+  };
+}

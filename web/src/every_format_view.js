@@ -13,7 +13,7 @@
 
 import { writeAddress } from './address.js';
 import { aroundElement } from './catalogue.js';
-import { element, whenIdle } from './dom.js';
+import { element, idleLoader } from './dom.js';
 import { everyFormatInput, everyFormatRows, foldedNumber, rowFold } from './every_format.js';
 import { say } from './language.js';
 
@@ -44,7 +44,7 @@ export class EveryFormatSection {
     this.open = false;
     this.whole = false; // the long numbers shown in full
     this.cache = null; // {input, answer}
-    this.scheduled = null;
+    this.loadWhenIdle = idleLoader();
     this.current = null; // {json, format, width, input} of the section drawn last
     this.section = null;
     this.body = null;
@@ -97,12 +97,8 @@ export class EveryFormatSection {
     this.section.dataset.everyState = 'loading';
     if (now) {
       this.loadCurrent();
-    } else if (this.scheduled !== input) {
-      this.scheduled = input;
-      whenIdle(() => {
-        this.scheduled = null;
-        if (this.open) this.loadCurrent();
-      });
+    } else {
+      this.loadWhenIdle(input, () => this.open, () => this.loadCurrent());
     }
   }
 

@@ -12,7 +12,7 @@
 // WorkingBlocksView makes the elements of the blocks of one value's working, the section's or a
 // practice hint's (one step of it, practice_view.js).
 
-import { element, whenIdle } from './dom.js';
+import { element, idleLoader } from './dom.js';
 import { currentLanguage, say } from './language.js';
 import { workingBlocks } from './working.js';
 
@@ -259,7 +259,7 @@ export class WorkingSection {
     this.section = null;
     this.body = null;
     this.toggle = null;
-    this.scheduled = null;
+    this.loadWhenIdle = idleLoader();
   }
 
   // The section for the exploration `json` of `format`, explored from `input`.
@@ -318,12 +318,8 @@ export class WorkingSection {
     this.section.dataset.workingState = 'loading';
     if (now) {
       this.loadCurrent();
-    } else if (this.scheduled !== this.current.id) {
-      this.scheduled = this.current.id;
-      whenIdle(() => {
-        this.scheduled = null;
-        if (this.open) this.loadCurrent();
-      });
+    } else {
+      this.loadWhenIdle(this.current.id, () => this.open, () => this.loadCurrent());
     }
   }
 
