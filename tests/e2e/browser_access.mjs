@@ -113,8 +113,11 @@ async function openPage(screen, extra = {}) {
 // What is wrong with the layout as it stands: a wrapped row, too few columns, a font below the
 // smallest, a page that scrolls sideways, a terminal past the screen's edge, a right edge that
 // does not show whether lines go on past it, a panel beside a terminal that has no room for it.
+//
+// The screen's width is the one the context was opened with: on an emulated phone a page wider than
+// the screen widens the window's layout viewport too, so window.innerWidth would hide the fault.
 async function layoutFaults(page, where) {
-  const seen = await page.evaluate(() => {
+  const seen = await page.evaluate((screenWidth) => {
     const terminal = window.reprTerminal;
     const buffer = terminal.buffer.active;
     let wrapped = 0;
@@ -129,14 +132,14 @@ async function layoutFaults(page, where) {
       cols: terminal.cols,
       font: terminal.options.fontSize,
       pageWidth: document.documentElement.scrollWidth,
-      screenWidth: window.innerWidth,
+      screenWidth,
       boxLeft: box.left,
       boxRight: box.right,
       boxBottom: box.bottom,
       panelTop: panel.top,
       edgeShown: scroller.parentElement.classList.contains('more-right') === linesGoOn,
     };
-  });
+  }, page.viewportSize().width);
   const faults = [];
   if (seen.wrapped > 0) faults.push(`${seen.wrapped} rows wrapped`);
   if (seen.cols < minColumns) faults.push(`${seen.cols} columns`);
