@@ -927,6 +927,8 @@ const addresses = [
   },
   { hash: '#format=float8_e4m3fn&bits=0x7e', format: 'float8_e4m3fn', input: '0x7e' },
   { hash: '#format=tf32&bits=0x1ffff', format: 'tf32', input: '0x1ffff' },
+  // A format alone: the example in it, the address left as it is.
+  { hash: '#format=x87', format: 'x87', input: '0.1', addressKept: true },
 ];
 
 async function opensAddresses(context, address) {
@@ -948,7 +950,12 @@ async function opensAddresses(context, address) {
     faults.push(...(await compareWithReference(page, json, `${named.hash}: `)));
     // The address is written back as it reads: the same format and the same text.
     const key = named.input.startsWith('0x') ? 'bits' : 'value';
-    await expectAddress(page, named.format, key, named.input, faults);
+    if (named.addressKept) {
+      const hash = await page.evaluate(() => window.location.hash);
+      if (hash !== named.hash) faults.push(`${named.hash}: the address became ${hash}`);
+    } else {
+      await expectAddress(page, named.format, key, named.input, faults);
+    }
   }
   await page.close();
   return faults;

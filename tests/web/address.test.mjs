@@ -14,7 +14,9 @@ describe('reading', () => {
   const cases = [
     ['', null],
     ['#', null],
-    ['#format=binary32', null],
+    // A format alone: the panel shows its example in it.
+    ['#format=binary32', { format: 'binary32' }],
+    ['#format=binary32&', { format: 'binary32' }],
     ['#format=binary32&value=0.1', { format: 'binary32', value: '0.1' }],
     // A "+" is a plus, in an exponent and as a sign.
     ['#format=binary64&value=1e+300', { format: 'binary64', value: '1e+300' }],

@@ -3,6 +3,7 @@
 //   #format=binary32&value=0.1        a value text, explored in the format
 //   #format=binary128&bits=0x3ffb...  a bit pattern
 //   #format=e5m4b3&value=1            a format of one's own
+//   #format=x87                       a format alone: the panel's example value in it
 // The format may be left out (binary64). Names and values are percent-encoded; a "+" is a plus
 // sign, as a value's exponent or sign writes it (1e+300, +0.5), never a blank. An address with a
 // part named "practice" is the practice view's (practice_link.js), not the panel's.
@@ -29,10 +30,10 @@ function decoded(text) {
 }
 
 // The address's request, from location.hash: null when it names nothing to explore, else
-// {format, value} or {format, bits}, or {refusal: {key, ...}} with the key of the panel's message
-// ("panel.address.KEY" in the catalogue) and its parameters. `formats`: the names the explorer
-// lists; `accepts(name)`: whether it takes a name it does not list (an alias, a format of one's
-// own), none by default.
+// {format, value} or {format, bits}, {format} for a format named alone, or {refusal: {key, ...}}
+// with the key of the panel's message ("panel.address.KEY" in the catalogue) and its parameters.
+// `formats`: the names the explorer lists; `accepts(name)`: whether it takes a name it does not
+// list (an alias, a format of one's own), none by default.
 export function readAddress(hash, formats, accepts = () => false) {
   const text = hash.startsWith('#') ? hash.slice(1) : hash;
   if (text === '' || isPracticeLink(text)) return null;
@@ -55,7 +56,7 @@ export function readAddress(hash, formats, accepts = () => false) {
   }
   if (given.has('value') && given.has('bits')) return { refusal: { key: 'both' } };
   const key = given.has('bits') ? 'bits' : 'value';
-  if (!given.has(key)) return null;
+  if (!given.has(key)) return given.has('format') ? { format } : null;
   const input = given.get(key);
   const length = [...input].length;
   if (length > longestInput) {

@@ -38,6 +38,10 @@ import { WorkingSection } from './working_view.js';
 // The page's layout with the panel beside the terminal (style.css).
 const besideTerminal = window.matchMedia('(min-width: 1260px)');
 
+// The value a page opened without one shows: the course's first example, which no format stores
+// exactly.
+const exampleValue = '0.1';
+
 // The selector's choice of a format of one's own, whose widths the entry's own inputs give (no
 // format is named so: the module's names are binary16... and eXmY).
 const ownChoice = 'own';
@@ -348,9 +352,7 @@ export class ExplorerPanel {
           this.say('');
         }
         if (pending) pending();
-        else if (!restart && !this.followAddress()) {
-          this.request({ source: 'example', format: defaultFormat, input: '0.1' });
-        }
+        else if (!restart && !this.followAddress()) this.showExample(defaultFormat);
       },
       (error) => {
         this.creating = false;
@@ -391,8 +393,14 @@ export class ExplorerPanel {
       return true;
     }
     const input = read.bits ?? read.value;
-    this.request({ source: 'address', format: read.format, input });
+    if (input === undefined) this.showExample(read.format);
+    else this.request({ source: 'address', format: read.format, input });
     return true;
+  }
+
+  // The example a page opened without a value shows, in `format`; the address stays as it is.
+  showExample(format) {
+    this.request({ source: 'example', format, input: exampleValue });
   }
 
   // The session has shown a value: `kind` 4, 8 or 16, the blank-padded value text it was read
