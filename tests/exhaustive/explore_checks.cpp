@@ -6,10 +6,17 @@
 
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
+#include "text/real_syntax.h"
 
 namespace repr::exhaustive {
 
 namespace {
+
+std::size_t significant_digit_count(std::string_view digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos) return 0;
+  return digits.find_last_not_of('0') + 1 - first;
+}
 
 std::string value_or_none(const std::optional<std::string>& text) {
   return text.value_or("none");
@@ -230,6 +237,14 @@ void check_typed(const ExploreFormat& format, std::uint64_t case_number, const T
                  Checker& checker) {
   const BinaryFormat& f = format.format;
   const auto result = explore(format, typed.text);
+  // The explorer keeps RealTextBuilder::kept_digits significant digits, enough for every midpoint
+  // of binary128 but not for those of binary256 far from 1, whose texts it refuses.
+  if (significant_digit_count(typed.digits) > RealTextBuilder::kept_digits) {
+    const auto* refusal = std::get_if<ExploreRefusal>(&result);
+    checker.expect(long_text_refused, case_number, "too_many_digits",
+                   refusal != nullptr ? std::string(key_name(refusal->key)) : "explored");
+    return;
+  }
   const Exploration* e = explored(result, stored_check, case_number, checker);
   if (e == nullptr) return;
   if (!e->typed) {

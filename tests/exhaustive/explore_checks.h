@@ -30,6 +30,7 @@ enum ExploreCaseCheck {
   rounding_check,        // exact, up, down, overflow or underflow
   candidates_check,      // the two values around the typed one, their midpoint, tie and choice
   threshold_rule,        // at the edges of the range, the rounding the rule of IEEE 754 demands
+  long_text_refused,     // a text of more significant digits than the explorer keeps is refused
   explore_case_check_count
 };
 inline constexpr std::string_view explore_case_check_names[explore_case_check_count] = {
@@ -47,7 +48,8 @@ inline constexpr std::string_view explore_case_check_names[explore_case_check_co
     "relative_error",
     "rounding",
     "candidates",
-    "threshold_rule"};
+    "threshold_rule",
+    "long_text_refused"};
 
 // The explorer's view of x, a value of the format.
 void check_value(const ExploreFormat& format, std::uint64_t case_number, const FormatValue& x,
