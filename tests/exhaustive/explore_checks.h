@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "exhaustive/campaign.h"
 #include "exhaustive/format_reference.h"
+#include "explore/exploration.h"
 #include "explore/explore_format.h"
 
 namespace repr::exhaustive {
@@ -69,5 +71,12 @@ struct TypedCase {
 
 void check_typed(const ExploreFormat& format, std::uint64_t case_number, const TypedCase& typed,
                  Checker& checker);
+
+// The explorer keeps RealTextBuilder::kept_digits significant digits, enough for every midpoint of
+// binary128 but not for those of binary256 far from 1, whose texts it refuses: for a text of more,
+// checks as `check` that `result` is that refusal and returns true.
+bool checked_as_too_long(const TypedCase& typed,
+                         const std::variant<Exploration, ExploreRefusal>& result, int check,
+                         std::uint64_t case_number, Checker& checker);
 
 }  // namespace repr::exhaustive
