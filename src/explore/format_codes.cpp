@@ -88,6 +88,7 @@ Uint256 compose_fields(const CodeParts& parts, const BinaryFormat& f) {
       shift_left(Uint256(Uint128{0, exponent}), f.significand_field_bits()) | fraction;
   return parts.negative ? magnitude | Uint256::power_of_two(sign_position(f)) : magnitude;
 }
+
 }  // namespace
 
 Uint256 with_sign_bit(const BinaryFormat& format, Uint256 magnitude, bool negative) {
