@@ -282,7 +282,7 @@ std::string negated(std::string_view plain) {
 }
 
 // The bits whose exact value the field asks for, none for an ulp.
-std::optional<Uint128> value_bits(const Subject& s) {
+std::optional<Uint256> value_bits(const Subject& s) {
   const std::string_view key = s.field.key;
   if (s.exercise.kind == ExerciseKind::limits) {
     const AskedQuantity& asked = asked_quantity(s);
@@ -311,7 +311,7 @@ bool is_number(std::string_view answer) {
 
 // The bits a number is stored as, none when the explorer does not take it (more significant digits
 // than it keeps).
-std::optional<Uint128> stored_bits(const ExploreFormat& format, const std::string& plain) {
+std::optional<Uint256> stored_bits(const ExploreFormat& format, const std::string& plain) {
   const auto result = explore(format, plain);
   if (const auto* e = std::get_if<Exploration>(&result)) return e->bits;
   return std::nullopt;
@@ -332,7 +332,7 @@ AnswerCheck diagnose_number(const Subject& s, const std::string& plain) {
     const std::optional<std::string> gap = gap_toward_zero(s);
     if (gap && plain_compare(plain, *gap) == 0) return wrong(s, DiagnosisKey::gap_toward_zero);
   }
-  const std::optional<Uint128> bits = value_bits(s);
+  const std::optional<Uint256> bits = value_bits(s);
   if (bits && stored_bits(s.exercise.format, plain) == bits) {
     return wrong(s, DiagnosisKey::not_exact);
   }

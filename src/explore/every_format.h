@@ -13,8 +13,9 @@ namespace repr {
 // Faces of the explorer that look at more than one exploration at a time: one value in every
 // named format, side by side, and every code of a small format.
 
-// The named formats from the widest down: by the width of a code, then by precision (binary128,
-// x87, binary64, binary32, tf32, binary16, bfloat16, then the 8-, 6- and 4-bit formats).
+// The named formats from the widest down: by the width of a code, then by precision (binary256,
+// binary128, x87, binary64, binary32, tf32, binary16, bfloat16, then the 8-, 6- and 4-bit
+// formats).
 std::vector<ExploreFormat> formats_widest_first();
 
 // A typed value in one format: its exploration, or the format's refusal of it (an infinity in a

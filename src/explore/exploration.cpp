@@ -1,5 +1,6 @@
 #include "explore/exploration.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "explore/display_text.h"
@@ -7,6 +8,7 @@
 #include "explore/format_codes.h"
 #include "explore/plain_decimal.h"
 #include "explore/shortest.h"
+#include "explore/wide_conversion.h"
 #include "numeric/assert.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/real_parts.h"
@@ -23,18 +25,18 @@ constexpr int relative_error_digits = 17;
 // ---- Bits
 
 // Hexadecimal without leading zeros, "0x0" for zero.
-std::string short_hex_text(Uint128 value) {
-  const std::string full = hex_text(value, 128);
+std::string short_hex_text(const Uint256& value) {
+  const std::string full = hex_text(value, 256);
   const std::size_t first = full.find_first_not_of('0', 2);
   return first == std::string::npos ? "0x0" : "0x" + full.substr(first);
 }
 
-bool is_finite(const RealParts& parts) {
+bool is_finite(const CodeParts& parts) {
   return parts.real_class != RealClass::infinity && parts.real_class != RealClass::nan;
 }
 
 // The exponent of the spacing at a finite value: its q, and for a zero that of the subnormals.
-int spacing_exponent(const RealParts& parts, const BinaryFormat& format) {
+int spacing_exponent(const CodeParts& parts, const BinaryFormat& format) {
   return parts.real_class == RealClass::zero ? format.subnormal_exponent() : parts.exponent;
 }
 
@@ -47,9 +49,8 @@ std::string_view without_sign(std::string_view text) {
 }
 
 // M * 2^q of a finite value: the power of two written out, times M in decimal.
-std::string exact_text(const RealParts& finite, const BinaryFormat& format) {
-  const std::string significand =
-      BigUint(finite.significand.high, finite.significand.low).to_decimal();
+std::string exact_text(const CodeParts& finite, const BinaryFormat& format) {
+  const std::string significand = to_big_uint(finite.significand).to_decimal();
   return with_sign(
       finite.negative,
       plain_product(plain_power_of_two(spacing_exponent(finite, format)), significand));
@@ -59,10 +60,10 @@ std::string exact_text(const RealParts& finite, const BinaryFormat& format) {
 // describes, from the value's own and the gap between them: away from zero the value's ulp; toward
 // zero the neighbour's, which below a power of two is half the value's own (the binade below is
 // finer).
-std::string neighbour_exact(const Exploration& out, const RealParts& value, Uint128 value_bits,
-                            Uint128 bits, const RealParts& neighbour, const BinaryFormat& format) {
+std::string neighbour_exact(const Exploration& out, const CodeParts& value, Uint256 value_bits,
+                            Uint256 bits, const CodeParts& neighbour, const BinaryFormat& format) {
   const std::string_view magnitude = without_sign(*out.exact);
-  const Uint128 magnitudes = low_mask(format.storage_bits() - 1);
+  const Uint256 magnitudes = Uint256::low_mask(format.storage_bits() - 1);
   if (is_less(value_bits & magnitudes, bits & magnitudes)) {
     return with_sign(neighbour.negative, plain_sum(magnitude, *out.ulp));
   }
@@ -73,11 +74,11 @@ std::string neighbour_exact(const Exploration& out, const RealParts& value, Uint
 }
 
 // The neighbour with the arithmetic's bits `bits` of the value with the bits `value_bits`.
-ValueSummary neighbour_summary(const Exploration& out, const RealParts& value, Uint128 value_bits,
-                               Uint128 bits, const ExploreFormat& format) {
+ValueSummary neighbour_summary(const Exploration& out, const CodeParts& value, Uint256 value_bits,
+                               Uint256 bits, const ExploreFormat& format) {
   const BinaryFormat& f = format.format;
-  const RealParts parts = decompose_code(format, bits);
-  const Uint128 code = code_of(format, bits);
+  const CodeParts parts = decompose_code(format, bits);
+  const Uint256 code = code_of(format, bits);
   ValueSummary summary{code, hex_text(code, format.storage_bits()), shortest_text(parts, f),
                        std::nullopt};
   if (!is_finite(parts)) return summary;
@@ -87,7 +88,7 @@ ValueSummary neighbour_summary(const Exploration& out, const RealParts& value, U
   return summary;
 }
 
-ValueClass value_class(const RealParts& parts, const ExploreFormat& format) {
+ValueClass value_class(const CodeParts& parts, const ExploreFormat& format) {
   switch (parts.real_class) {
     case RealClass::zero:
       return ValueClass::zero;
@@ -105,11 +106,11 @@ ValueClass value_class(const RealParts& parts, const ExploreFormat& format) {
   return quiet ? ValueClass::quiet_nan : ValueClass::signaling_nan;
 }
 
-void describe_number(Exploration& out, const RealParts& parts, const BinaryFormat& format) {
+void describe_number(Exploration& out, const CodeParts& parts, const BinaryFormat& format) {
   out.exponent = out.value_class == ValueClass::normal
                      ? static_cast<int>(out.biased_exponent) - format.bias()
                      : format.min_exponent;
-  out.significand = BigUint(parts.significand.high, parts.significand.low).to_decimal();
+  out.significand = to_big_uint(parts.significand).to_decimal();
   out.q = spacing_exponent(parts, format);
   // The value is M ulps: the value and its neighbours follow from the digits of its ulp.
   out.ulp = plain_power_of_two(*out.q);
@@ -136,7 +137,7 @@ unsigned hex_digit_value(char c) {
   return static_cast<unsigned>((c | 0x20) - 'a' + 10);
 }
 
-std::variant<Uint128, ExploreRefusal> read_bits(std::string_view input,
+std::variant<Uint256, ExploreRefusal> read_bits(std::string_view input,
                                                 const ExploreFormat& format) {
   const std::string_view digits = input.substr(2);
   const int width = format.storage_bits();
@@ -151,9 +152,11 @@ std::variant<Uint128, ExploreRefusal> read_bits(std::string_view input,
                     {"digits", static_cast<std::int64_t>(digits.size())},
                     {"most", most}});
   }
-  Uint128 bits;
-  for (const char c : digits) bits = shift_left(bits, 4) | Uint128{0, hex_digit_value(c)};
-  if (width < 128 && !is_less(bits, power_of_two(width))) {
+  Uint256 bits;
+  for (const char c : digits) {
+    bits = shift_left(bits, 4) | Uint256(Uint128{0, hex_digit_value(c)});
+  }
+  if (width < 256 && !is_less(bits, Uint256::power_of_two(width))) {
     return refusal(RefusalKey::bits_too_wide, input,
                    {{"format", format.name}, {"width", std::int64_t{width}}});
   }
@@ -195,7 +198,7 @@ TypedNumber significant_part(const RealText& text) {
 
 // A candidate of the rounding: a value of the format, or for an infinity the power of two where
 // the next binade would start, beyond the largest finite value.
-RoundingCandidates::Candidate candidate(Uint128 bits, const std::string& hex,
+RoundingCandidates::Candidate candidate(const Uint256& bits, const std::string& hex,
                                         const std::optional<std::string>& exact,
                                         const BinaryFormat& format) {
   if (exact) return {bits, hex, *exact};
@@ -255,7 +258,7 @@ RoundingReason overflow_reason(const Exploration& stored, const ExploreFormat& f
       format_name, {"largest", *stored.exact}, {"beyond", stored.typed->candidates->above.exact}};
   if (negative) parameters.back().text = stored.typed->candidates->below.exact;
   if (!format.has_nans()) return {ReasonKey::overflow_saturated_no_nan, std::move(parameters)};
-  const Uint128 nan = code_of(format, default_nan_bits(format, negative));
+  const Uint256 nan = code_of(format, default_nan_bits(format, negative));
   parameters.push_back({"nan", hex_text(nan, format.storage_bits())});
   return {ReasonKey::overflow_saturated, std::move(parameters)};
 }
@@ -297,10 +300,10 @@ void describe_overflow(TypedValue& typed, const Exploration& out, const ExploreF
 
 Exploration explore_typed_number(const ExploreFormat& format, const TypedNumber& number,
                                  TypedValue typed) {
-  const BinaryConversion stored = to_nearest_binary(
+  const CodeConversion stored = to_nearest_code(
       DecimalNumber{number.negative, number.digits, number.exponent}, format.format);
   const bool overflow = stored.overflow || beyond_largest(format, stored.value);
-  const Uint128 stored_bits =
+  const Uint256 stored_bits =
       overflow ? overflow_bits(format, number.negative) : compose_code(format, stored.value);
   Exploration out = explore_bits(format, code_of(format, stored_bits));
   typed.typed_exact = plain_text(number.negative, number.digits, number.exponent);
@@ -334,7 +337,7 @@ std::variant<Exploration, ExploreRefusal> explore_special(const ExploreFormat& f
     return refusal(nan ? RefusalKey::no_nan : RefusalKey::no_infinity, input,
                    {{"format", format.name}});
   }
-  const Uint128 bits =
+  const Uint256 bits =
       nan ? default_nan_bits(format, !text.plus_sign) : overflow_bits(format, text.negative);
   Exploration out = explore_bits(format, code_of(format, bits));
   if (!nan) typed.rounding = Rounding::exact;
@@ -344,23 +347,23 @@ std::variant<Exploration, ExploreRefusal> explore_special(const ExploreFormat& f
 }
 
 // The refusal of a number whose exact value is too long to write out, or none.
-std::optional<ExploreRefusal> length_refusal(const RealText& text, const TypedNumber& number,
-                                             std::string_view input) {
+std::optional<ExploreRefusal> length_refusal(const ExploreFormat& format, const RealText& text,
+                                             const TypedNumber& number, std::string_view input) {
   if (number.digits.empty()) return std::nullopt;
   if (text.exponent_saturated) {
-    return refusal(RefusalKey::huge_exponent, input, {{"limit", max_exact_length}});
+    return refusal(RefusalKey::huge_exponent, input, {{"limit", max_exact_length(format)}});
   }
   // The longest number its exploration would write: its exact value with its sign, or for a
   // positive number below 1 its error, which takes a minus sign. (A number below 1 long enough to
-  // matter has more than 38000 zeros after the point and rounds to a zero in every format: its
-  // error is the number negated.)
+  // matter has more zeros after the point than the format's smallest subnormal and rounds to a
+  // zero: its error is the number negated.)
   const auto digit_count = static_cast<std::int64_t>(number.digits.size());
   const bool below_one = digit_count + number.exponent <= 0;
   const std::int64_t length =
       plain_length(digit_count, number.exponent) + (number.negative || below_one ? 1 : 0);
-  if (length <= max_exact_length) return std::nullopt;
-  return refusal(RefusalKey::too_long_exact, input,
-                 {{"length", length}, {"limit", max_exact_length}});
+  const std::int64_t limit = max_exact_length(format);
+  if (length <= limit) return std::nullopt;
+  return refusal(RefusalKey::too_long_exact, input, {{"length", length}, {"limit", limit}});
 }
 
 std::variant<Exploration, ExploreRefusal> explore_text(const ExploreFormat& format,
@@ -374,7 +377,7 @@ std::variant<Exploration, ExploreRefusal> explore_text(const ExploreFormat& form
     return explore_special(format, text, std::move(typed), input);
   }
   const TypedNumber number = significant_part(text);
-  if (std::optional<ExploreRefusal> refused = length_refusal(text, number, input)) {
+  if (std::optional<ExploreRefusal> refused = length_refusal(format, text, number, input)) {
     return std::move(*refused);
   }
   return explore_typed_number(format, number, std::move(typed));
@@ -430,16 +433,16 @@ bool is_bit_pattern(std::string_view text) {
   return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
 }
 
-std::string hex_text(Uint128 bits, int storage_bits) {
+std::string hex_text(const Uint256& bits, int storage_bits) {
   static constexpr char hex_digits[] = "0123456789abcdef";
   std::string text = "0x";
   for (int shift = (storage_bits + 3) / 4 * 4 - 4; shift >= 0; shift -= 4) {
-    text += hex_digits[shift_right(bits, shift).low & 0xf];
+    text += hex_digits[shift_right(bits, shift).words[0] & 0xf];
   }
   return text;
 }
 
-std::string binary_text(Uint128 bits, int storage_bits) {
+std::string binary_text(const Uint256& bits, int storage_bits) {
   std::string text;
   for (int position = storage_bits - 1; position >= 0; --position) {
     text += bit_is_set(bits, position) ? '1' : '0';
@@ -461,6 +464,13 @@ std::string_view key_name(ReasonKey key) {
 
 std::string_view key_name(RefusalKey key) {
   return key_in(refusal_keys, key);
+}
+
+std::int64_t max_exact_length(const ExploreFormat& format) {
+  // "-0." and a digit for each place down to the smallest subnormal's last.
+  const std::int64_t smallest = 3 - std::int64_t{format.format.subnormal_exponent()};
+  constexpr std::int64_t round = 10000;
+  return std::max(exact_length_least, (smallest + round) / round * round);
 }
 
 FormatFacts format_facts(const ExploreFormat& format) {
@@ -501,28 +511,29 @@ constexpr ValueClass invalid_classes[] = {ValueClass::pseudo_denormal, ValueClas
 
 }  // namespace
 
-Exploration explore_bits(const ExploreFormat& format, Uint128 code) {
+Exploration explore_bits(const ExploreFormat& format, const Uint256& code) {
   Exploration out;
   out.format = format;
-  out.bits = code & low_mask(format.storage_bits());
+  out.bits = code & Uint256::low_mask(format.storage_bits());
   describe_fields(out, format);
   if (const std::optional<InvalidEncoding> invalid = invalid_encoding(format, out.bits)) {
     out.value_class = invalid_classes[static_cast<std::size_t>(*invalid)];
     return out;
   }
   const BinaryFormat& f = format.format;
-  const Uint128 bits = arithmetic_bits(format, out.bits);
-  const RealParts parts = decompose_code(format, bits);
+  const Uint256 bits = arithmetic_bits(format, out.bits);
+  const CodeParts parts = decompose_code(format, bits);
   out.value_class = value_class(parts, format);
   if (is_finite(parts)) describe_number(out, parts, f);
   if (out.value_class == ValueClass::quiet_nan || out.value_class == ValueClass::signaling_nan) {
-    out.payload = short_hex_text(parts.significand & low_mask(f.significand_field_bits() - 1));
+    out.payload =
+        short_hex_text(parts.significand & Uint256::low_mask(f.significand_field_bits() - 1));
   }
   out.shortest = shortest_text(parts, f);
-  if (const std::optional<Uint128> down = next_down_bits(format, bits)) {
+  if (const std::optional<Uint256> down = next_down_bits(format, bits)) {
     out.next_down = neighbour_summary(out, parts, bits, *down, format);
   }
-  if (const std::optional<Uint128> up = next_up_bits(format, bits)) {
+  if (const std::optional<Uint256> up = next_up_bits(format, bits)) {
     out.next_up = neighbour_summary(out, parts, bits, *up, format);
   }
   return out;
@@ -533,9 +544,9 @@ std::variant<Exploration, ExploreRefusal> explore(const ExploreFormat& format,
   const std::string_view text = without_blanks(input);
   if (text.empty()) return ExploreRefusal{RefusalKey::empty, {}};
   if (is_bit_pattern(text)) {
-    std::variant<Uint128, ExploreRefusal> bits = read_bits(text, format);
+    std::variant<Uint256, ExploreRefusal> bits = read_bits(text, format);
     if (auto* refused = std::get_if<ExploreRefusal>(&bits)) return std::move(*refused);
-    return explore_bits(format, std::get<Uint128>(bits));
+    return explore_bits(format, std::get<Uint256>(bits));
   }
   return explore_text(format, text);
 }

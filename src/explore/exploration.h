@@ -8,7 +8,7 @@
 
 #include "explore/explore_format.h"
 #include "explore/message.h"
-#include "numeric/uint128.h"
+#include "explore/uint256.h"
 
 namespace repr {
 
@@ -57,7 +57,7 @@ FormatFacts format_facts(const ExploreFormat& format);
 
 // A value of the format named by its bits.
 struct ValueSummary {
-  Uint128 bits;
+  Uint256 bits;
   std::string hex;                   // "0x" and the full width in lowercase hexadecimal
   std::string shortest;              // see shortest_text
   std::optional<std::string> exact;  // none for an infinity or a NaN
@@ -73,7 +73,7 @@ std::string_view key_name(Rounding rounding);
 struct RoundingCandidates {
   // The lower and upper candidate; `bits` is none for the power of two beyond the format.
   struct Candidate {
-    std::optional<Uint128> bits;
+    std::optional<Uint256> bits;
     std::string hex;  // empty with no bits
     std::string exact;
   };
@@ -134,7 +134,7 @@ struct TypedValue {
 
 struct Exploration {
   ExploreFormat format;  // its constants and exact limits: format_facts(format)
-  Uint128 bits;
+  Uint256 bits;
   std::string hex;
   std::string binary;  // storage_bits characters '0'/'1', the sign bit first
   std::string sign_field, exponent_field, significand_field;  // S, Exp and T of `binary`
@@ -159,12 +159,16 @@ struct Exploration {
   std::optional<TypedValue> typed;
 };
 
-// The largest number of characters of a number the explorer writes out, its sign counted: more
-// than any value of the five formats needs (the smallest binary128 subnormal has 16496), and a
-// bound on the memory one exploration takes whatever its input. A typed number's exact value and
-// its error are checked against it; the other numbers of an exploration (values of a format,
-// their midpoints and spacings, the error in ulps) stay below 30000 characters.
-inline constexpr std::int64_t max_exact_length = 50000;
+// The largest number of characters of a number the explorer writes out in `format`, its sign
+// counted, and a bound on the memory one exploration takes whatever its input: 50000 in the
+// formats up to binary128's width (more than any of their values needs: the smallest binary128
+// subnormal has 16496), and in a wider format enough for its smallest subnormal, negated, with
+// room to spare, rounded up to a multiple of 10000 (270000 in binary256, whose smallest subnormal
+// has 262380). A typed number's exact value and its error are checked against it; the other
+// numbers of an exploration (values of the format, their midpoints and spacings, the error in ulps)
+// stay below it.
+inline constexpr std::int64_t exact_length_least = 50000;
+std::int64_t max_exact_length(const ExploreFormat& format);
 
 // Why the explorer cannot take an input, with what its message names. `text` is the input without
 // the blanks around it in its display form (display_text.h), followed by `text_length`, its
@@ -183,8 +187,8 @@ inline constexpr std::int64_t max_exact_length = 50000;
 //   value_special {text}                           starts like inf or nan without being one
 //   too_many_digits {text, limit}                  more significant digits than the explorer keeps
 //   too_long_exact {text, length, limit}           its exact value or its error would take more
-//                                                  than max_exact_length characters (length: how
-//                                                  many the longer takes)
+//                                                  than max_exact_length(format) characters
+//                                                  (length: how many the longer takes)
 //   huge_exponent {text, limit}                    an exponent so large that no count is given
 //   unknown_format {format}                        a format name the explorer does not know
 //   format_widths {format, exponent_least, exponent_most, fraction_least, fraction_most}
@@ -239,10 +243,10 @@ std::variant<Exploration, ExploreRefusal> explore(const ExploreFormat& format,
 
 // The storage bits as an exploration writes them: "0x" and storage_bits / 4 lowercase hexadecimal
 // digits, rounded up, and storage_bits characters '0'/'1', the sign bit first.
-std::string hex_text(Uint128 bits, int storage_bits);
-std::string binary_text(Uint128 bits, int storage_bits);
+std::string hex_text(const Uint256& bits, int storage_bits);
+std::string binary_text(const Uint256& bits, int storage_bits);
 
 // The same for a bit pattern given as an integer (the bits beyond the format's width are zero).
-Exploration explore_bits(const ExploreFormat& format, Uint128 code);
+Exploration explore_bits(const ExploreFormat& format, const Uint256& code);
 
 }  // namespace repr

@@ -36,19 +36,15 @@ ExploreFormat machine_learning(ExploreFormat format) {
 }
 
 constexpr FormatAlias aliases[] = {
-    {"half", "binary16"},        {"float16", "binary16"},
-    {"fp16", "binary16"},        {"bf16", "bfloat16"},
-    {"single", "binary32"},      {"float32", "binary32"},
-    {"fp32", "binary32"},        {"double", "binary64"},
-    {"float64", "binary64"},     {"fp64", "binary64"},
-    {"quad", "binary128"},       {"float128", "binary128"},
-    {"fp128", "binary128"},      {"e4m3", "float8_e4m3fn"},
-    {"e4m3fn", "float8_e4m3fn"}, {"fp8_e4m3", "float8_e4m3fn"},
-    {"e5m2", "float8_e5m2"},     {"fp8_e5m2", "float8_e5m2"},
-    {"e3m2", "float6_e3m2fn"},   {"fp6_e3m2", "float6_e3m2fn"},
-    {"e2m3", "float6_e2m3fn"},   {"fp6_e2m3", "float6_e2m3fn"},
-    {"e2m1", "float4_e2m1fn"},   {"fp4_e2m1", "float4_e2m1fn"},
-    {"extended", "x87"},         {"float80", "x87"},
+    {"half", "binary16"},          {"float16", "binary16"},       {"fp16", "binary16"},
+    {"bf16", "bfloat16"},          {"single", "binary32"},        {"float32", "binary32"},
+    {"fp32", "binary32"},          {"double", "binary64"},        {"float64", "binary64"},
+    {"fp64", "binary64"},          {"quad", "binary128"},         {"float128", "binary128"},
+    {"fp128", "binary128"},        {"octuple", "binary256"},      {"e4m3", "float8_e4m3fn"},
+    {"e4m3fn", "float8_e4m3fn"},   {"fp8_e4m3", "float8_e4m3fn"}, {"e5m2", "float8_e5m2"},
+    {"fp8_e5m2", "float8_e5m2"},   {"e3m2", "float6_e3m2fn"},     {"fp6_e3m2", "float6_e3m2fn"},
+    {"e2m3", "float6_e2m3fn"},     {"fp6_e2m3", "float6_e2m3fn"}, {"e2m1", "float4_e2m1fn"},
+    {"fp4_e2m1", "float4_e2m1fn"}, {"extended", "x87"},           {"float80", "x87"},
 };
 
 std::string lowercase(std::string_view text) {
@@ -151,12 +147,13 @@ ExploreFormat interchange_explore_format(std::string name, int storage_bits, int
                        dialogue_kind};
 }
 
-const ExploreFormat explore_formats[12] = {
+const ExploreFormat explore_formats[13] = {
     interchange_explore_format("binary16", 16, 5),
     interchange_explore_format("bfloat16", 16, 8),
     interchange_explore_format("binary32", 32, 8, 4),
     interchange_explore_format("binary64", 64, 11, 8),
     interchange_explore_format("binary128", 128, 15, 16),
+    interchange_explore_format("binary256", 256, 19),
     machine_learning(interchange_explore_format("tf32", 19, 8)),
     small_format("float8_e4m3fn", 4, 3, 7, SpecialCodes::nan_only),
     small_format("float8_e5m2", 5, 2, 15, SpecialCodes::infinities_and_nans),

@@ -10,8 +10,9 @@
 namespace repr {
 
 // A format the explorer knows, with the name a user gives it: the five IEEE 754 binary formats a
-// course meets (binary16, bfloat16 and the three of repr's dialogue), the small formats of machine
-// learning, the x87's 80-bit extended format, and formats of one's own given by their widths.
+// course meets (binary16, bfloat16 and the three of repr's dialogue), binary256, the small formats
+// of machine learning, the x87's 80-bit extended format, and formats of one's own given by their
+// widths.
 //
 // The arithmetic sees every format as an interchange format (numeric/binary_format.h): precision
 // p, Emin, Emax and the exponent field's width, the bias being 1 - Emin. What sets the others
@@ -67,8 +68,8 @@ ExploreFormat interchange_explore_format(std::string name, int storage_bits, int
 
 // The formats with a name, in the order `repr-explore --formats` lists them: the five of the
 // course first (binary16, bfloat16, binary32, binary64, binary128: the course_formats()), then
-// TF32, the 8-, 6- and 4-bit formats of machine learning and the x87's.
-extern const ExploreFormat explore_formats[12];
+// binary256, TF32, the 8-, 6- and 4-bit formats of machine learning and the x87's.
+extern const ExploreFormat explore_formats[13];
 std::span<const ExploreFormat> course_formats();
 
 // Another name that a named format is known by.

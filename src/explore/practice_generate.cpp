@@ -38,13 +38,14 @@ std::string text_of_level(const Exercise& exercise, PracticeStream& stream) {
 }
 
 // Bits of the level: the value of a level-1 text, the stored value of a level-2 text, or an edge.
+// (The practice's formats, course_formats(), fit in 128 bits.)
 Uint128 bits_of_level(const Exercise& exercise, PracticeStream& stream, bool for_neighbours) {
   const ExploreFormat& format = exercise.format;
   switch (exercise.level) {
     case 1:
-      return explored(format, few_bits_text(format, stream)).bits;
+      return narrow(explored(format, few_bits_text(format, stream)).bits);
     case 2:
-      return explored(format, rounded_text(format, stream)).bits;
+      return narrow(explored(format, rounded_text(format, stream)).bits);
     default:
       return for_neighbours ? edge_bits_for_neighbours(format, stream)
                             : edge_bits_to_decode(format, stream);

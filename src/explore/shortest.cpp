@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "explore/wide_conversion.h"
 #include "numeric/assert.h"
 #include "numeric/decimal_powers.h"
 #include "numeric/short_conversion.h"
@@ -34,10 +35,30 @@ bool reads_back(const DecimalDigits& candidate, const RealParts& value,
   return !read.overflow && read.value == value;
 }
 
-DecimalDigits rounded_to(const RealParts& value, int count) {
+bool reads_back(const DecimalDigits& candidate, const CodeParts& value,
+                const BinaryFormat& format) {
+  const auto count = static_cast<std::int64_t>(candidate.digits.size());
+  const CodeConversion read = to_nearest_code(
+      DecimalNumber{value.negative, candidate.digits, candidate.exponent - count}, format);
+  return !read.overflow && read.value == value;
+}
+
+DecimalDigits rounded_to(const RealParts& value, const BinaryFormat& /*format*/, int count) {
   if (count > max_short_digits) return to_significant_digits(value, count);
   const ShortDecimal rounded = to_significant_integer(value, count);
   return DecimalDigits{std::to_string(rounded.digits), rounded.exponent};
+}
+
+DecimalDigits rounded_to(const CodeParts& value, const BinaryFormat& format, int count) {
+  return significant_digits(value, format, count);
+}
+
+bool is_power_of_two(Uint128 x, int exponent) {
+  return x == power_of_two(exponent);
+}
+
+bool is_power_of_two(const Uint256& x, int exponent) {
+  return x == Uint256::power_of_two(exponent);
 }
 
 // The decimal of as many digits one unit in the last place above.
@@ -58,18 +79,20 @@ DecimalDigits unit_above(DecimalDigits decimal) {
 // At a power of two above the smallest normal value the spacing below is half the spacing above,
 // so the values that read back lie closer on the lower side: the nearest decimal of n digits may
 // fall short below while the next one above still reads back.
-bool narrower_below(const RealParts& value, const BinaryFormat& format) {
+template <class Parts>
+bool narrower_below(const Parts& value, const BinaryFormat& format) {
   return value.real_class == RealClass::normal &&
-         value.significand == power_of_two(format.precision - 1) &&
+         is_power_of_two(value.significand, format.precision - 1) &&
          value.exponent > format.subnormal_exponent();
 }
 
 // The decimal of `count` digits that reads back and lies closest to the value, if there is one.
 // The values that read back form an interval around the value; on the side where it is not the
 // narrower one, the nearest decimal is in it if any decimal of that side is.
-std::optional<DecimalDigits> reading_back(const RealParts& value, const BinaryFormat& format,
+template <class Parts>
+std::optional<DecimalDigits> reading_back(const Parts& value, const BinaryFormat& format,
                                           int count) {
-  DecimalDigits nearest = rounded_to(value, count);
+  DecimalDigits nearest = rounded_to(value, format, count);
   if (reads_back(nearest, value, format)) return nearest;
   if (narrower_below(value, format)) {
     DecimalDigits above = unit_above(std::move(nearest));
@@ -103,10 +126,9 @@ std::string decimal_text(const std::string& digits, int exponent) {
   return text;
 }
 
-}  // namespace
-
-DecimalDigits shortest_digits(const RealParts& value, const BinaryFormat& format) {
-  REPR_ASSERT(is_finite_nonzero(value));
+template <class Parts>
+DecimalDigits fewest_digits(const Parts& value, const BinaryFormat& format) {
+  REPR_ASSERT(value.real_class == RealClass::normal || value.real_class == RealClass::subnormal);
   // A decimal of n digits that reads back gives one of n + 1 (a zero appended): reading back is
   // monotonic in the count, so a bisection finds the fewest.
   int low = 1;
@@ -126,7 +148,8 @@ DecimalDigits shortest_digits(const RealParts& value, const BinaryFormat& format
   return *best;
 }
 
-std::string shortest_text(const RealParts& value, const BinaryFormat& format) {
+template <class Parts>
+std::string text_of(const Parts& value, const BinaryFormat& format) {
   const std::string sign = value.negative ? "-" : "";
   switch (value.real_class) {
     case RealClass::zero:
@@ -139,8 +162,28 @@ std::string shortest_text(const RealParts& value, const BinaryFormat& format) {
     case RealClass::normal:
       break;
   }
-  const DecimalDigits digits = shortest_digits(value, format);
+  const DecimalDigits digits = fewest_digits(value, format);
   return sign + decimal_text(digits.digits, digits.exponent);
+}
+
+}  // namespace
+
+DecimalDigits shortest_digits(const RealParts& value, const BinaryFormat& format) {
+  return fewest_digits(value, format);
+}
+
+DecimalDigits shortest_digits(const CodeParts& value, const BinaryFormat& format) {
+  if (!is_wide(format)) return fewest_digits(real_parts(value), format);
+  return fewest_digits(value, format);
+}
+
+std::string shortest_text(const RealParts& value, const BinaryFormat& format) {
+  return text_of(value, format);
+}
+
+std::string shortest_text(const CodeParts& value, const BinaryFormat& format) {
+  if (!is_wide(format)) return text_of(real_parts(value), format);
+  return text_of(value, format);
 }
 
 }  // namespace repr

@@ -25,7 +25,7 @@ std::string binary_digits(const BigUint& x, std::size_t width) {
   return bits;
 }
 
-std::string binary_digits(Uint128 x, int width) {
+std::string binary_digits(const Uint256& x, int width) {
   std::string bits(static_cast<std::size_t>(width), '0');
   for (int i = 0; i < width; ++i) {
     if (bit_is_set(x, width - 1 - i)) bits[static_cast<std::size_t>(i)] = '1';
@@ -33,9 +33,10 @@ std::string binary_digits(Uint128 x, int width) {
   return bits;
 }
 
-Uint128 binary_value(std::string_view bits) {
-  Uint128 value;
-  for (const char bit : bits) value = shift_left(value, 1) | Uint128{0, bit == '1' ? 1u : 0u};
+Uint256 binary_value(std::string_view bits) {
+  Uint256 value;
+  for (const char bit : bits)
+    value = shift_left(value, 1) | Uint256(Uint128{0, bit == '1' ? 1u : 0u});
   return value;
 }
 
@@ -299,7 +300,7 @@ void describe_expansion(EncodingWork& work, const NumberWork& number) {
 // The arithmetic's bits of the magnitude significand * 2^lsb, the significand p + 1 bits long at
 // most (after a carry) and lsb that of the format's grid at the number, or none beyond the
 // largest finite magnitude.
-std::optional<Uint128> magnitude_of(Uint128 significand, int lsb, const ExploreFormat& format) {
+std::optional<Uint256> magnitude_of(Uint256 significand, int lsb, const ExploreFormat& format) {
   const BinaryFormat& f = format.format;
   const int p = f.precision;
   if (bit_width(significand) == p + 1) {
@@ -312,7 +313,7 @@ std::optional<Uint128> magnitude_of(Uint128 significand, int lsb, const ExploreF
   // subnormal, whose lsb is subnormal_exponent: (lsb - subnormal_exponent) * 2^(p-1) plus the
   // significand gives both, a normal significand's implicit bit adding the 1.
   const auto steps = static_cast<std::uint64_t>(lsb - f.subnormal_exponent());
-  const Uint128 magnitude = add(shift_left(Uint128{0, steps}, p - 1), significand);
+  const Uint256 magnitude = add(shift_left(Uint256(Uint128{0, steps}), p - 1), significand);
   // (A format with one NaN code keeps the top code of the top binade for it.)
   if (is_less(largest_finite_bits(format), magnitude)) return std::nullopt;
   return magnitude;
@@ -320,9 +321,9 @@ std::optional<Uint128> magnitude_of(Uint128 significand, int lsb, const ExploreF
 
 // The code of that magnitude with its sign. Beyond the finite values: the infinity, or with
 // `to_infinity` false or in a format with no infinity the largest finite magnitude.
-Uint128 storage_of(bool negative, Uint128 significand, int lsb, const ExploreFormat& format,
+Uint256 storage_of(bool negative, Uint256 significand, int lsb, const ExploreFormat& format,
                    bool to_infinity) {
-  const std::optional<Uint128> magnitude = magnitude_of(significand, lsb, format);
+  const std::optional<Uint256> magnitude = magnitude_of(significand, lsb, format);
   if (!magnitude) {
     if (to_infinity) return code_of(format, overflow_bits(format, negative));
     return code_of(format, with_sign_bit(format.format, largest_finite_bits(format), negative));
@@ -330,7 +331,7 @@ Uint128 storage_of(bool negative, Uint128 significand, int lsb, const ExploreFor
   return code_of(format, with_sign_bit(format.format, *magnitude, negative));
 }
 
-RoundingDecision decision_of(const EncodingWork& work, Uint128 rounded, int lsb,
+RoundingDecision decision_of(const EncodingWork& work, Uint256 rounded, int lsb,
                              const ExploreFormat& format) {
   if (is_zero(rounded)) return RoundingDecision::underflow;
   if (!magnitude_of(rounded, lsb, format)) return RoundingDecision::overflow;
@@ -342,7 +343,7 @@ RoundingDecision decision_of(const EncodingWork& work, Uint128 rounded, int lsb,
 // Rounds to nearest, ties to even: fills the kept bits, guard, sticky, carry, the rounded bits and
 // the decision, and gives the rounded significand (p + 1 bits after a carry) on the grid of the
 // kept bits.
-Uint128 round_to_nearest(EncodingWork& work, const NumberWork& number,
+Uint256 round_to_nearest(EncodingWork& work, const NumberWork& number,
                          const ExploreFormat& format) {
   const int p = format.format.precision;
   const int top = number.top();
@@ -354,9 +355,9 @@ Uint128 round_to_nearest(EncodingWork& work, const NumberWork& number,
   const bool integer_below = guard_position > 0 && number.integer_bits_below(guard_position);
   work.sticky = integer_below || work.fraction_left ? 1 : 0;
 
-  const Uint128 kept = binary_value(work.kept);
+  const Uint256 kept = binary_value(work.kept);
   const bool up = work.guard == 1 && (work.sticky == 1 || work.kept.back() == '1');
-  const Uint128 rounded = add(kept, Uint128{0, up ? 1u : 0u});
+  const Uint256 rounded = add(kept, Uint256(Uint128{0, up ? 1u : 0u}));
   // 1.11...1 became 10.00...0, or a subnormal's 0.11...1 became 1.00...0.
   const bool past_normal = bit_width(rounded) == p + 1;
   const bool into_normal = bit_width(kept) < p && bit_width(rounded) == p;
@@ -367,12 +368,12 @@ Uint128 round_to_nearest(EncodingWork& work, const NumberWork& number,
 }
 
 DirectedResults directed_results(const EncodingWork& work, int lsb, const ExploreFormat& format) {
-  const Uint128 kept = binary_value(work.kept);
+  const Uint256 kept = binary_value(work.kept);
   const int storage = format.storage_bits();
   const auto rounded = [&](unsigned increment, bool to_infinity) {
-    return hex_text(
-        storage_of(work.negative, add(kept, Uint128{0, increment}), lsb, format, to_infinity),
-        storage);
+    return hex_text(storage_of(work.negative, add(kept, Uint256(Uint128{0, increment})), lsb,
+                               format, to_infinity),
+                    storage);
   };
   const std::string toward_zero = rounded(0, false);
   const std::string away = rounded(work.guard == 1 || work.sticky == 1 ? 1 : 0, true);
@@ -381,7 +382,7 @@ DirectedResults directed_results(const EncodingWork& work, int lsb, const Explor
 }
 
 // The fields of the stored bits, as the exploration gives them.
-void describe_fields(EncodingWork& work, Uint128 code, const ExploreFormat& format) {
+void describe_fields(EncodingWork& work, Uint256 code, const ExploreFormat& format) {
   const std::string binary = binary_text(code, format.storage_bits());
   const auto exponent_bits = static_cast<std::size_t>(format.format.exponent_bits);
   const std::size_t integer_bits = format.explicit_integer_bit ? 1 : 0;
@@ -424,9 +425,9 @@ EncodingWork number_work(const ExploreFormat& format, const DecimalParts& parts,
   work.exponent = number.exponent();
   work.subnormal = work.exponent < f.min_exponent;
   work.subnormal_shift = work.subnormal ? f.min_exponent - work.exponent : 0;
-  const Uint128 rounded = round_to_nearest(work, number, format);
+  const Uint256 rounded = round_to_nearest(work, number, format);
   const int lsb = number.top() - f.precision + 1;
-  const Uint128 stored = storage_of(work.negative, rounded, lsb, format, true);
+  const Uint256 stored = storage_of(work.negative, rounded, lsb, format, true);
   describe_fields(work, stored, format);
   work.directed = directed_results(work, lsb, format);
   check_against(work, e);

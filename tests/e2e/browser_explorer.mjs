@@ -174,7 +174,7 @@ async function exploresEveryFormat(page) {
   const groups = await page.$$eval('#explore-format optgroup', (elements) =>
     elements.map((group) => [group.label, [...group.children].map((option) => option.value)]));
   const wantedGroups = [
-    ['ieee', ['binary16', 'bfloat16', 'binary32', 'binary64', 'binary128']],
+    ['ieee', ['binary16', 'bfloat16', 'binary32', 'binary64', 'binary128', 'binary256']],
     ['machine_learning', ['tf32', 'float8_e4m3fn', 'float8_e5m2', 'float6_e3m2fn',
       'float6_e2m3fn', 'float4_e2m1fn']],
     ['x87', ['x87']],

@@ -78,6 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "binary32.jsonl"},
         GoldenRun{{"--limits", "--format", "bfloat16"}, "bfloat16_limits.out"},
         GoldenRun{{"--format", "binary128", "1.5", "-inf"}, "binary128.out"},
+        // binary256, beyond the arithmetic of the console's formats: 0.1's 237 bits checked
+        // against an exact rational reference, the fields against the format's widths.
+        GoldenRun{{"--format", "binary256", "0.1", "-2", "nan"}, "binary256.out"},
+        GoldenRun{{"--lang", "ro", "--format", "binary256", "0.1"}, "ro_binary256.out"},
+        GoldenRun{{"--format=octuple", "--json", "1.5",
+                   "0xfffff80000000000000000000000000000000000000000000000000000000000"},
+                  "binary256_json.jsonl"},
+        GoldenRun{{"--format", "binary256", "--steps", "0.1"}, "steps_binary256.out"},
         GoldenRun{{"--lang", "ro", "--format", "binary16", "2049", "-1e-30"}, "ro_binary16.out"},
         // The worked examples of a course, checked line by line (see
         // steps_binary32.out's commit): the same numbers in both languages.

@@ -239,7 +239,20 @@ void add_edge(std::vector<TypedCase>& out, const Mpz& significand, long exponent
   long last = 0;
   exact_digits(significand, exponent, digits, last);
   const std::size_t extra = room_for(digits, 20);
+  // An edge of binary256 far from 1 has more digits than the explorer reads: its text cut to
+  // fewer (the digits dropped are not all zeros) lies a hair below it, one unit of the last digit
+  // kept a hair above, both far closer to it than to any other edge.
+  const std::size_t cut_length = most_digits - 16;
+  const bool cut = digits.size() > most_digits;
+  const long cut_exponent = last + static_cast<long>(cut ? digits.size() - cut_length : 0);
   for (const bool negative : {false, true}) {
+    if (cut) {
+      const std::string kept = digits.substr(0, cut_length);
+      out.push_back(
+          typed_case(negative, kept, cut_exponent, 0, signed_rule(negative, rules.below)));
+      out.push_back(
+          typed_case(negative, unit_up(kept), cut_exponent, 0, signed_rule(negative, rules.above)));
+    }
     out.push_back(typed_case(negative, digits, last, 0, signed_rule(negative, rules.exact)));
     std::string above = digits, below = digits;
     long above_exponent = last, below_exponent = last;

@@ -1,11 +1,11 @@
-// The explorer in binary16, bfloat16, binary32, binary64 and binary128 against MPFR and GMP: values
-// of every binade and the extremes, or every bit pattern of the 16-bit formats (exact value,
-// shortest text, neighbours, ulp), and typed decimal
-// texts (their exact value, the value stored, the error in its three forms and the rounding with
-// its candidates): random texts over the whole range, texts at and next to midpoints, and the edges
-// of overflow and underflow. With --steps, the worked conversion of the same texts and of the texts
-// around the values instead (steps_checks.h). Case numbers pick the cases, so that any range can be
-// run and resumed. Exit status 0 when nothing mismatched, 1 otherwise.
+// The explorer in binary16, bfloat16, binary32, binary64, binary128 and binary256 against MPFR and
+// GMP: values of every binade and the extremes, or every bit pattern of the 16-bit formats (exact
+// value, shortest text, neighbours, ulp), and typed decimal texts (their exact value, the value
+// stored, the error in its three forms and the rounding with its candidates): random texts over the
+// whole range, texts at and next to midpoints, and the edges of overflow and underflow. With
+// --steps, the worked conversion of the same texts and of the texts around the values instead
+// (steps_checks.h). Case numbers pick the cases, so that any range can be run and resumed. Exit
+// status 0 when nothing mismatched, 1 otherwise.
 
 #include <algorithm>
 #include <cstdio>
@@ -104,7 +104,7 @@ Generator generator_named(const std::string& name, const ExploreFormat& format,
 
 void print_usage() {
   print_campaign_usage(
-      "usage: explore_cases --format binary16|bfloat16|binary32|binary64|binary128\n"
+      "usage: explore_cases --format binary16|bfloat16|binary32|binary64|binary128|binary256\n"
       "       --generator values|patterns|typed|midpoints|thresholds [options]\n"
       "The default count runs the generator once over every binade (values: every kind\n"
       "and sign too; midpoints: every kind; thresholds: every case once; patterns, for\n"

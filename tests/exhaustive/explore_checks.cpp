@@ -6,6 +6,7 @@
 
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
+#include "text/real_syntax.h"
 
 namespace repr::exhaustive {
 
@@ -211,6 +212,21 @@ void check_errors(std::uint64_t case_number, const FormatValue& stored, const Mp
 
 }  // namespace
 
+bool checked_as_too_long(const TypedCase& typed,
+                         const std::variant<Exploration, ExploreRefusal>& result, int check,
+                         std::uint64_t case_number, Checker& checker) {
+  const std::string_view digits = typed.digits;
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos ||
+      digits.find_last_not_of('0') + 1 - first <= RealTextBuilder::kept_digits) {
+    return false;
+  }
+  const auto* refusal = std::get_if<ExploreRefusal>(&result);
+  checker.expect(check, case_number, "too_many_digits",
+                 refusal != nullptr ? std::string(key_name(refusal->key)) : "explored");
+  return true;
+}
+
 void check_value(const ExploreFormat& format, std::uint64_t case_number, const FormatValue& x,
                  Checker& checker) {
   const BinaryFormat& f = format.format;
@@ -230,6 +246,7 @@ void check_typed(const ExploreFormat& format, std::uint64_t case_number, const T
                  Checker& checker) {
   const BinaryFormat& f = format.format;
   const auto result = explore(format, typed.text);
+  if (checked_as_too_long(typed, result, long_text_refused, case_number, checker)) return;
   const Exploration* e = explored(result, stored_check, case_number, checker);
   if (e == nullptr) return;
   if (!e->typed) {

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "exhaustive/campaign.h"
 #include "exhaustive/format_reference.h"
+#include "explore/exploration.h"
 #include "explore/explore_format.h"
 
 namespace repr::exhaustive {
@@ -30,6 +32,7 @@ enum ExploreCaseCheck {
   rounding_check,        // exact, up, down, overflow or underflow
   candidates_check,      // the two values around the typed one, their midpoint, tie and choice
   threshold_rule,        // at the edges of the range, the rounding the rule of IEEE 754 demands
+  long_text_refused,     // a text of more significant digits than the explorer keeps is refused
   explore_case_check_count
 };
 inline constexpr std::string_view explore_case_check_names[explore_case_check_count] = {
@@ -47,7 +50,8 @@ inline constexpr std::string_view explore_case_check_names[explore_case_check_co
     "relative_error",
     "rounding",
     "candidates",
-    "threshold_rule"};
+    "threshold_rule",
+    "long_text_refused"};
 
 // The explorer's view of x, a value of the format.
 void check_value(const ExploreFormat& format, std::uint64_t case_number, const FormatValue& x,
@@ -67,5 +71,12 @@ struct TypedCase {
 
 void check_typed(const ExploreFormat& format, std::uint64_t case_number, const TypedCase& typed,
                  Checker& checker);
+
+// The explorer keeps RealTextBuilder::kept_digits significant digits, enough for every midpoint of
+// binary128 but not for those of binary256 far from 1, whose texts it refuses: for a text of more,
+// checks as `check` that `result` is that refusal and returns true.
+bool checked_as_too_long(const TypedCase& typed,
+                         const std::variant<Exploration, ExploreRefusal>& result, int check,
+                         std::uint64_t case_number, Checker& checker);
 
 }  // namespace repr::exhaustive

@@ -542,6 +542,7 @@ void check_nonzero_steps(const ExploreFormat& format, std::uint64_t case_number,
 void check_steps(const ExploreFormat& format, std::uint64_t case_number, const TypedCase& typed,
                  Checker& checker) {
   const auto result = explore(format, typed.text);
+  if (checked_as_too_long(typed, result, steps_bits_check, case_number, checker)) return;
   const Exploration* e = explored(result, steps_bits_check, case_number, checker);
   if (e == nullptr) return;
   const Working working = work_conversion(format, *e);

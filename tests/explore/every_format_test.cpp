@@ -35,9 +35,10 @@ EveryFormat every_format(std::string_view input) {
 TEST(EveryFormat, RowsRunFromTheWidestCodeDownThenByPrecision) {
   std::vector<std::string> names;
   for (const ExploreFormat& format : formats_widest_first()) names.push_back(format.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"binary128", "x87", "binary64", "binary32", "tf32",
-                                             "binary16", "bfloat16", "float8_e4m3fn", "float8_e5m2",
-                                             "float6_e2m3fn", "float6_e3m2fn", "float4_e2m1fn"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"binary256", "binary128", "x87", "binary64",
+                                             "binary32", "tf32", "binary16", "bfloat16",
+                                             "float8_e4m3fn", "float8_e5m2", "float6_e2m3fn",
+                                             "float6_e3m2fn", "float4_e2m1fn"}));
   std::vector<std::string> rows;
   for (const FormatRow& row : every_format(" 0.1 ").rows) rows.push_back(row.format.name);
   EXPECT_EQ(rows, names);

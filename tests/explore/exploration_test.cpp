@@ -557,8 +557,8 @@ TEST(ExploreJson, TheFormatsWithTheirConstantsAndFields) {
   for (const auto& format : formats) names.push_back(format["name"]);
   EXPECT_EQ(names,
             (std::vector<std::string>{"binary16", "bfloat16", "binary32", "binary64", "binary128",
-                                      "tf32", "float8_e4m3fn", "float8_e5m2", "float6_e3m2fn",
-                                      "float6_e2m3fn", "float4_e2m1fn", "x87"}));
+                                      "binary256", "tf32", "float8_e4m3fn", "float8_e5m2",
+                                      "float6_e3m2fn", "float6_e2m3fn", "float4_e2m1fn", "x87"}));
   EXPECT_EQ(formats[0].dump(),
             R"({"name":"binary16","kind":null,"family":"ieee","special_codes":)"
             R"("infinities_and_nans","storage_bits":16,"exponent_bits":5,)"

@@ -6,7 +6,8 @@
 // - an exploration is whole: its hex has the format's width, its binary is the hex's bits and the
 //   fields are the binary cut at the format's widths;
 // - the exact value and the shortest text of a finite value, explored in turn, give the same bits;
-//   the exact one is stored exactly;
+//   the exact one is stored exactly (where it has no more significant digits than a typed text may
+//   have: a binary256 value far from 1 has more);
 // - a typed number that was rounded lies between its two candidates, on the chosen one's side of
 //   the midpoint (an overflow at or beyond the midpoint past the largest finite value);
 // - the JSON of it reads back as JSON;
@@ -34,6 +35,7 @@
 #include "explore/exploration.h"
 #include "explore/explore_json.h"
 #include "explore/worked_conversion.h"
+#include "text/real_syntax.h"
 
 namespace {
 
@@ -79,11 +81,24 @@ Exploration explored_again(const ExploreFormat& format, const std::string& text,
   return std::get<Exploration>(again);
 }
 
+// The significant digits of a plain text: those from its first nonzero digit to its last.
+std::size_t significant_digits(std::string_view plain) {
+  const std::size_t first = plain.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  const std::size_t last = plain.find_last_of("123456789");
+  const std::size_t point = plain.find('.');
+  const bool point_between = point != std::string_view::npos && point > first && point < last;
+  return last + 1 - first - (point_between ? 1 : 0);
+}
+
 void check_round_trips(const ExploreFormat& format, const Exploration& e, std::string_view input) {
   if (!e.exact) return;
-  const Exploration exact = explored_again(format, *e.exact, input);
-  if (exact.hex != e.hex || exact.typed->rounding != repr::Rounding::exact) {
-    fail("the exact value does not give the bits back exactly", input, *e.exact);
+  // A value of binary256 far from 1 has more significant digits than a typed text may have.
+  if (significant_digits(*e.exact) <= repr::RealTextBuilder::kept_digits) {
+    const Exploration exact = explored_again(format, *e.exact, input);
+    if (exact.hex != e.hex || exact.typed->rounding != repr::Rounding::exact) {
+      fail("the exact value does not give the bits back exactly", input, *e.exact);
+    }
   }
   if (e.shortest.empty() || explored_again(format, e.shortest, input).hex != e.hex) {
     fail("the shortest text does not read back", input, e.shortest);
