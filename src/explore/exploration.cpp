@@ -60,8 +60,9 @@ std::string exact_text(const CodeParts& finite, const BinaryFormat& format) {
 // describes, from the value's own and the gap between them: away from zero the value's ulp; toward
 // zero the neighbour's, which below a power of two is half the value's own (the binade below is
 // finer).
-std::string neighbour_exact(const Exploration& out, const CodeParts& value, Uint256 value_bits,
-                            Uint256 bits, const CodeParts& neighbour, const BinaryFormat& format) {
+std::string neighbour_exact(const Exploration& out, const CodeParts& value,
+                            const Uint256& value_bits, const Uint256& bits,
+                            const CodeParts& neighbour, const BinaryFormat& format) {
   const std::string_view magnitude = without_sign(*out.exact);
   const Uint256 magnitudes = Uint256::low_mask(format.storage_bits() - 1);
   if (is_less(value_bits & magnitudes, bits & magnitudes)) {
@@ -74,8 +75,9 @@ std::string neighbour_exact(const Exploration& out, const CodeParts& value, Uint
 }
 
 // The neighbour with the arithmetic's bits `bits` of the value with the bits `value_bits`.
-ValueSummary neighbour_summary(const Exploration& out, const CodeParts& value, Uint256 value_bits,
-                               Uint256 bits, const ExploreFormat& format) {
+ValueSummary neighbour_summary(const Exploration& out, const CodeParts& value,
+                               const Uint256& value_bits, const Uint256& bits,
+                               const ExploreFormat& format) {
   const BinaryFormat& f = format.format;
   const CodeParts parts = decompose_code(format, bits);
   const Uint256 code = code_of(format, bits);

@@ -12,19 +12,19 @@ int sign_position(const BinaryFormat& f) {
   return f.storage_bits() - 1;
 }
 
-Uint256 magnitude_of(const BinaryFormat& f, Uint256 bits) {
+Uint256 magnitude_of(const BinaryFormat& f, const Uint256& bits) {
   return bits & Uint256::low_mask(sign_position(f));
 }
 
-bool is_negative(const BinaryFormat& f, Uint256 bits) {
+bool is_negative(const BinaryFormat& f, const Uint256& bits) {
   return bit_is_set(bits, sign_position(f));
 }
 
-Uint256 negated(const BinaryFormat& f, Uint256 bits) {
+Uint256 negated(const BinaryFormat& f, const Uint256& bits) {
   return with_sign_bit(f, magnitude_of(f, bits), !is_negative(f, bits));
 }
 
-std::uint64_t exponent_field(const BinaryFormat& f, Uint256 bits) {
+std::uint64_t exponent_field(const BinaryFormat& f, const Uint256& bits) {
   return shift_right(bits, f.significand_field_bits()).words[0] &
          static_cast<std::uint64_t>(f.exponent_field_all_ones());
 }
@@ -36,7 +36,7 @@ Uint256 all_ones_exponent(const BinaryFormat& f) {
 
 // The fields of an interchange code (the IEEE 754 use of the all-ones exponent), as
 // real_parts.h's decompose_storage and compose_storage, which a wide format outgrows.
-CodeParts decompose_fields(Uint256 bits, const BinaryFormat& f) {
+CodeParts decompose_fields(const Uint256& bits, const BinaryFormat& f) {
   if (!is_wide(f)) return code_parts(decompose_storage(narrow(bits), f));
   const int t = f.significand_field_bits();
   const std::uint64_t exponent = exponent_field(f, bits);
@@ -109,7 +109,7 @@ Uint256 code_of(const ExploreFormat& format, Uint256 bits) {
   return exponent_field(f, bits) == 0 ? code : code | Uint256::power_of_two(t);
 }
 
-std::optional<InvalidEncoding> invalid_encoding(const ExploreFormat& format, Uint256 code) {
+std::optional<InvalidEncoding> invalid_encoding(const ExploreFormat& format, const Uint256& code) {
   if (!format.explicit_integer_bit) return std::nullopt;
   const BinaryFormat& f = format.format;
   const int t = f.significand_field_bits();
@@ -135,7 +135,7 @@ RealParts real_parts(const CodeParts& parts) {
   return RealParts{parts.negative, parts.real_class, narrow(parts.significand), parts.exponent};
 }
 
-CodeParts decompose_code(const ExploreFormat& format, Uint256 bits) {
+CodeParts decompose_code(const ExploreFormat& format, const Uint256& bits) {
   const BinaryFormat& f = format.format;
   if (format.has_infinities() ||
       exponent_field(f, bits) != static_cast<std::uint64_t>(f.exponent_field_all_ones())) {
@@ -177,7 +177,7 @@ Uint256 largest_finite_bits(const ExploreFormat& format) {
   return all_ones;
 }
 
-bool is_nan_bits(const ExploreFormat& format, Uint256 bits) {
+bool is_nan_bits(const ExploreFormat& format, const Uint256& bits) {
   const BinaryFormat& f = format.format;
   const Uint256 magnitude = magnitude_of(f, bits);
   switch (format.special_codes) {
@@ -191,7 +191,7 @@ bool is_nan_bits(const ExploreFormat& format, Uint256 bits) {
   return false;
 }
 
-bool is_infinity_bits(const ExploreFormat& format, Uint256 bits) {
+bool is_infinity_bits(const ExploreFormat& format, const Uint256& bits) {
   return format.has_infinities() &&
          magnitude_of(format.format, bits) == all_ones_exponent(format.format);
 }
@@ -236,7 +236,7 @@ std::optional<Uint256> next_up_bits(const ExploreFormat& format, Uint256 bits) {
   return is_zero(magnitude) ? Uint256(Uint128{0, 1}) : subtract(bits, Uint256(Uint128{0, 1}));
 }
 
-std::optional<Uint256> next_down_bits(const ExploreFormat& format, Uint256 bits) {
+std::optional<Uint256> next_down_bits(const ExploreFormat& format, const Uint256& bits) {
   const std::optional<Uint256> up = next_up_bits(format, negated(format.format, bits));
   if (!up) return std::nullopt;
   return negated(format.format, *up);

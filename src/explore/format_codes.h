@@ -48,18 +48,18 @@ Uint256 code_of(const ExploreFormat& format, Uint256 bits);
 //   pseudo_infinity  Exp all ones, J = 0, T = 0
 //   pseudo_nan       Exp all ones, J = 0, T not 0
 enum class InvalidEncoding { pseudo_denormal, unnormal, pseudo_infinity, pseudo_nan };
-std::optional<InvalidEncoding> invalid_encoding(const ExploreFormat& format, Uint256 code);
+std::optional<InvalidEncoding> invalid_encoding(const ExploreFormat& format, const Uint256& code);
 
 // The value of the arithmetic's bits, with the format's own use of the all-ones exponent field.
-CodeParts decompose_code(const ExploreFormat& format, Uint256 bits);
+CodeParts decompose_code(const ExploreFormat& format, const Uint256& bits);
 // The arithmetic's bits of a value of the format (a NaN is the format's default one: see
 // default_nan_bits); an infinity only where the format has them.
 Uint256 compose_code(const ExploreFormat& format, const CodeParts& value);
 
 // Magnitudes and special values, as the arithmetic's bits.
 Uint256 largest_finite_bits(const ExploreFormat& format);
-bool is_nan_bits(const ExploreFormat& format, Uint256 bits);
-bool is_infinity_bits(const ExploreFormat& format, Uint256 bits);
+bool is_nan_bits(const ExploreFormat& format, const Uint256& bits);
+bool is_infinity_bits(const ExploreFormat& format, const Uint256& bits);
 // The NaN a typed "nan" stores: IEEE 754's quiet NaN with only the top bit of T set, or in a format
 // with one NaN code that code.
 Uint256 default_nan_bits(const ExploreFormat& format, bool negative);
@@ -73,6 +73,6 @@ bool beyond_largest(const ExploreFormat& format, const CodeParts& value);
 // IEEE 754's nextUp and nextDown on the arithmetic's bits: none for a NaN, and none past the
 // largest finite magnitude of a format with no infinity.
 std::optional<Uint256> next_up_bits(const ExploreFormat& format, Uint256 bits);
-std::optional<Uint256> next_down_bits(const ExploreFormat& format, Uint256 bits);
+std::optional<Uint256> next_down_bits(const ExploreFormat& format, const Uint256& bits);
 
 }  // namespace repr

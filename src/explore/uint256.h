@@ -20,6 +20,7 @@ struct Uint256 {
 
   constexpr Uint256() = default;
   // Implicit: a lossless widening.
+  // cppcheck-suppress noExplicitConstructor ; meant to be implicit, as a wider integer type is
   constexpr Uint256(Uint128 x) : words{x.low, x.high, 0, 0} {}
 
   // 2^position for 0 <= position < 256 (out of line, as the operations below).

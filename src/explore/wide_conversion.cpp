@@ -22,7 +22,7 @@ BigUint shifted_left(BigUint x, std::int64_t bits) {
   return x;
 }
 
-BigUint times_power_of_10(BigUint x, std::int64_t n) {
+BigUint times_power_of_10(const BigUint& x, std::int64_t n) {
   return n == 0 ? x : x * BigUint::power_of_10(static_cast<std::uint32_t>(n));
 }
 
@@ -30,7 +30,7 @@ BigUint times_power_of_10(BigUint x, std::int64_t n) {
 Ratio decimal_ratio(std::string_view digits, std::int64_t exponent) {
   Ratio x{BigUint::from_decimal(digits)};
   if (exponent >= 0) {
-    x.numerator = times_power_of_10(std::move(x.numerator), exponent);
+    x.numerator = times_power_of_10(x.numerator, exponent);
   } else {
     x.denominator = BigUint::power_of_10(static_cast<std::uint32_t>(-exponent));
   }

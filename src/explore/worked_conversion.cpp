@@ -321,7 +321,7 @@ std::optional<Uint256> magnitude_of(Uint256 significand, int lsb, const ExploreF
 
 // The code of that magnitude with its sign. Beyond the finite values: the infinity, or with
 // `to_infinity` false or in a format with no infinity the largest finite magnitude.
-Uint256 storage_of(bool negative, Uint256 significand, int lsb, const ExploreFormat& format,
+Uint256 storage_of(bool negative, const Uint256& significand, int lsb, const ExploreFormat& format,
                    bool to_infinity) {
   const std::optional<Uint256> magnitude = magnitude_of(significand, lsb, format);
   if (!magnitude) {
@@ -331,7 +331,7 @@ Uint256 storage_of(bool negative, Uint256 significand, int lsb, const ExploreFor
   return code_of(format, with_sign_bit(format.format, *magnitude, negative));
 }
 
-RoundingDecision decision_of(const EncodingWork& work, Uint256 rounded, int lsb,
+RoundingDecision decision_of(const EncodingWork& work, const Uint256& rounded, int lsb,
                              const ExploreFormat& format) {
   if (is_zero(rounded)) return RoundingDecision::underflow;
   if (!magnitude_of(rounded, lsb, format)) return RoundingDecision::overflow;
@@ -382,7 +382,7 @@ DirectedResults directed_results(const EncodingWork& work, int lsb, const Explor
 }
 
 // The fields of the stored bits, as the exploration gives them.
-void describe_fields(EncodingWork& work, Uint256 code, const ExploreFormat& format) {
+void describe_fields(EncodingWork& work, const Uint256& code, const ExploreFormat& format) {
   const std::string binary = binary_text(code, format.storage_bits());
   const auto exponent_bits = static_cast<std::size_t>(format.format.exponent_bits);
   const std::size_t integer_bits = format.explicit_integer_bit ? 1 : 0;
