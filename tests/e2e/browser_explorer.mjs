@@ -784,7 +784,7 @@ async function everyFormatOnRequest(page) {
   }
   await page.click('.every-format [data-focus-key="every-whole"]');
   const whole = await widths();
-  const binary128 = every.formats[0];
+  const binary128 = every.formats.find((row) => row.format === 'binary128');
   if (whole.exact !== binary128.exact || whole.lines < 2) {
     faults.push(`binary128's exact value shown whole: ${whole.exact} on ${whole.lines} lines`);
   }
