@@ -156,7 +156,7 @@ std::variant<Uint256, ExploreRefusal> read_bits(std::string_view input,
   }
   Uint256 bits;
   for (const char c : digits) {
-    bits = shift_left(bits, 4) | Uint256(Uint128{0, hex_digit_value(c)});
+    bits = shift_left(bits, 4) | from_word(hex_digit_value(c));
   }
   if (width < 256 && !is_less(bits, Uint256::power_of_two(width))) {
     return refusal(RefusalKey::bits_too_wide, input,

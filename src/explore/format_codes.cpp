@@ -30,14 +30,13 @@ std::uint64_t exponent_field(const BinaryFormat& f, const Uint256& bits) {
 }
 
 Uint256 all_ones_exponent(const BinaryFormat& f) {
-  return shift_left(Uint256(Uint128{0, static_cast<std::uint64_t>(f.exponent_field_all_ones())}),
+  return shift_left(from_word(static_cast<std::uint64_t>(f.exponent_field_all_ones())),
                     f.significand_field_bits());
 }
 
 // The fields of an interchange code (the IEEE 754 use of the all-ones exponent), as
-// real_parts.h's decompose_storage and compose_storage, which a wide format outgrows.
+// real_parts.h's decompose_storage and compose_storage read and write them, for every width.
 CodeParts decompose_fields(const Uint256& bits, const BinaryFormat& f) {
-  if (!is_wide(f)) return code_parts(decompose_storage(narrow(bits), f));
   const int t = f.significand_field_bits();
   const std::uint64_t exponent = exponent_field(f, bits);
   const Uint256 fraction = bits & Uint256::low_mask(t);
@@ -60,7 +59,7 @@ CodeParts decompose_fields(const Uint256& bits, const BinaryFormat& f) {
 }
 
 // The biased exponent field and T of a value.
-std::pair<std::uint64_t, Uint256> wide_fields(const CodeParts& parts, const BinaryFormat& f) {
+std::pair<std::uint64_t, Uint256> stored_fields(const CodeParts& parts, const BinaryFormat& f) {
   const int t = f.significand_field_bits();
   const auto all_ones = static_cast<std::uint64_t>(f.exponent_field_all_ones());
   switch (parts.real_class) {
@@ -82,10 +81,8 @@ std::pair<std::uint64_t, Uint256> wide_fields(const CodeParts& parts, const Bina
 }
 
 Uint256 compose_fields(const CodeParts& parts, const BinaryFormat& f) {
-  if (!is_wide(f)) return compose_storage(real_parts(parts), f);
-  const auto [exponent, fraction] = wide_fields(parts, f);
-  const Uint256 magnitude =
-      shift_left(Uint256(Uint128{0, exponent}), f.significand_field_bits()) | fraction;
+  const auto [exponent, fraction] = stored_fields(parts, f);
+  const Uint256 magnitude = shift_left(from_word(exponent), f.significand_field_bits()) | fraction;
   return parts.negative ? magnitude | Uint256::power_of_two(sign_position(f)) : magnitude;
 }
 
@@ -168,9 +165,9 @@ Uint256 largest_finite_bits(const ExploreFormat& format) {
   const Uint256 all_ones = Uint256::low_mask(sign_position(f));
   switch (format.special_codes) {
     case SpecialCodes::infinities_and_nans:
-      return subtract(all_ones_exponent(f), Uint256(Uint128{0, 1}));
+      return subtract(all_ones_exponent(f), from_word(1));
     case SpecialCodes::nan_only:
-      return subtract(all_ones, Uint256(Uint128{0, 1}));
+      return subtract(all_ones, from_word(1));
     case SpecialCodes::none:
       break;
   }
@@ -216,9 +213,7 @@ Uint256 overflow_bits(const ExploreFormat& format, bool negative) {
 }
 
 bool beyond_largest(const ExploreFormat& format, const CodeParts& value) {
-  if (value.real_class != RealClass::normal && value.real_class != RealClass::subnormal) {
-    return false;
-  }
+  if (!is_finite_nonzero(value)) return false;
   const Uint256 magnitude = magnitude_of(format.format, compose_fields(value, format.format));
   return is_less(largest_finite_bits(format), magnitude);
 }
@@ -230,10 +225,10 @@ std::optional<Uint256> next_up_bits(const ExploreFormat& format, Uint256 bits) {
   if (!is_negative(f, bits)) {
     if (is_infinity_bits(format, bits)) return bits;
     if (magnitude == largest_finite_bits(format) && !format.has_infinities()) return std::nullopt;
-    return add(bits, Uint256(Uint128{0, 1}));
+    return add(bits, from_word(1));
   }
   // Negative: a smaller magnitude; -0 goes to the smallest positive subnormal.
-  return is_zero(magnitude) ? Uint256(Uint128{0, 1}) : subtract(bits, Uint256(Uint128{0, 1}));
+  return is_zero(magnitude) ? from_word(1) : subtract(bits, from_word(1));
 }
 
 std::optional<Uint256> next_down_bits(const ExploreFormat& format, const Uint256& bits) {

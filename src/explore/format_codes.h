@@ -24,6 +24,10 @@ struct CodeParts {
   friend bool operator==(const CodeParts&, const CodeParts&) = default;
 };
 
+inline bool is_finite_nonzero(const CodeParts& value) {
+  return value.real_class == RealClass::normal || value.real_class == RealClass::subnormal;
+}
+
 // Whether the format is wider than numeric/'s 128 bits: its values are rounded and written by the
 // explorer's own exact arithmetic (wide_conversion.h).
 constexpr bool is_wide(const BinaryFormat& format) {

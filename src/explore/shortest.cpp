@@ -128,7 +128,7 @@ std::string decimal_text(const std::string& digits, int exponent) {
 
 template <class Parts>
 DecimalDigits fewest_digits(const Parts& value, const BinaryFormat& format) {
-  REPR_ASSERT(value.real_class == RealClass::normal || value.real_class == RealClass::subnormal);
+  REPR_ASSERT(is_finite_nonzero(value));
   // A decimal of n digits that reads back gives one of n + 1 (a zero appended): reading back is
   // monotonic in the count, so a bisection finds the fewest.
   int low = 1;

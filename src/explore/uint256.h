@@ -31,6 +31,11 @@ struct Uint256 {
   friend constexpr bool operator==(const Uint256&, const Uint256&) = default;
 };
 
+// A value of one word: an ordinal, a digit, a field.
+constexpr Uint256 from_word(std::uint64_t x) {
+  return Uint256(Uint128{0, x});
+}
+
 constexpr bool fits_in_128(const Uint256& x) {
   return (x.words[2] | x.words[3]) == 0;
 }

@@ -137,8 +137,7 @@ CodeConversion to_nearest_code(const DecimalNumber& number, const BinaryFormat& 
 }
 
 DecimalDigits significant_digits(const CodeParts& value, const BinaryFormat& format, int count) {
-  REPR_ASSERT(count >= 1 &&
-              (value.real_class == RealClass::normal || value.real_class == RealClass::subnormal));
+  REPR_ASSERT(count >= 1 && is_finite_nonzero(value));
   if (!is_wide(format)) return to_significant_digits(real_parts(value), count);
   const Ratio x = binary_ratio(value);
   const BigUint least = BigUint::power_of_10(static_cast<std::uint32_t>(count - 1));

@@ -35,8 +35,7 @@ std::string binary_digits(const Uint256& x, int width) {
 
 Uint256 binary_value(std::string_view bits) {
   Uint256 value;
-  for (const char bit : bits)
-    value = shift_left(value, 1) | Uint256(Uint128{0, bit == '1' ? 1u : 0u});
+  for (const char bit : bits) value = shift_left(value, 1) | from_word(bit == '1' ? 1u : 0u);
   return value;
 }
 
@@ -313,7 +312,7 @@ std::optional<Uint256> magnitude_of(Uint256 significand, int lsb, const ExploreF
   // subnormal, whose lsb is subnormal_exponent: (lsb - subnormal_exponent) * 2^(p-1) plus the
   // significand gives both, a normal significand's implicit bit adding the 1.
   const auto steps = static_cast<std::uint64_t>(lsb - f.subnormal_exponent());
-  const Uint256 magnitude = add(shift_left(Uint256(Uint128{0, steps}), p - 1), significand);
+  const Uint256 magnitude = add(shift_left(from_word(steps), p - 1), significand);
   // (A format with one NaN code keeps the top code of the top binade for it.)
   if (is_less(largest_finite_bits(format), magnitude)) return std::nullopt;
   return magnitude;
@@ -357,7 +356,7 @@ Uint256 round_to_nearest(EncodingWork& work, const NumberWork& number,
 
   const Uint256 kept = binary_value(work.kept);
   const bool up = work.guard == 1 && (work.sticky == 1 || work.kept.back() == '1');
-  const Uint256 rounded = add(kept, Uint256(Uint128{0, up ? 1u : 0u}));
+  const Uint256 rounded = add(kept, from_word(up ? 1u : 0u));
   // 1.11...1 became 10.00...0, or a subnormal's 0.11...1 became 1.00...0.
   const bool past_normal = bit_width(rounded) == p + 1;
   const bool into_normal = bit_width(kept) < p && bit_width(rounded) == p;
@@ -371,9 +370,9 @@ DirectedResults directed_results(const EncodingWork& work, int lsb, const Explor
   const Uint256 kept = binary_value(work.kept);
   const int storage = format.storage_bits();
   const auto rounded = [&](unsigned increment, bool to_infinity) {
-    return hex_text(storage_of(work.negative, add(kept, Uint256(Uint128{0, increment})), lsb,
-                               format, to_infinity),
-                    storage);
+    return hex_text(
+        storage_of(work.negative, add(kept, from_word(increment)), lsb, format, to_infinity),
+        storage);
   };
   const std::string toward_zero = rounded(0, false);
   const std::string away = rounded(work.guard == 1 || work.sticky == 1 ? 1 : 0, true);
