@@ -127,12 +127,16 @@ std::string answer_check_json(std::string_view query, int number, std::string_vi
       return refused_json(
           {RequestRefusalKey::no_exercise, {{"number", number}, {"count", request.count}}});
     }
-    const Exercise exercise = make_exercise(request, number);
-    if (find_field(exercise, field) == nullptr) {
-      return refused_json({RequestRefusalKey::no_field, {{"field", display_text(field).text}}});
-    }
-    return dump(check_json(check_answer(exercise, field, answer, given_answers(given))));
+    return answer_check_json(make_exercise(request, number), field, answer, given);
   });
+}
+
+std::string answer_check_json(const Exercise& exercise, std::string_view field,
+                              std::string_view answer, std::string_view given) {
+  if (find_field(exercise, field) == nullptr) {
+    return refused_json({RequestRefusalKey::no_field, {{"field", display_text(field).text}}});
+  }
+  return dump(check_json(check_answer(exercise, field, answer, given_answers(given))));
 }
 
 std::string practice_key_json(std::string_view query) {

@@ -5,6 +5,8 @@
 
 namespace repr {
 
+struct Exercise;
+
 // The practice as JSON for the page, which words it from the catalogue's section "practice": keys
 // and numbers, never sentences. A request is a link's query ("kind=encode&format=binary32&level=2
 // &seed=2026&count=10"); a request that cannot be taken gives {"refused": {"key": ..., ...}}, its
@@ -30,6 +32,11 @@ std::string practice_set_json(std::string_view query);
 // exercise or field the set does not have gives {"refused": {"key": "no_exercise" | "no_field",
 // ...}}.
 std::string answer_check_json(std::string_view query, int number, std::string_view field,
+                              std::string_view answer, std::string_view given);
+
+// The same check of an exercise already made, for a caller that keeps it: the query form makes the
+// exercise again from its request for every answer, which costs far more than the check.
+std::string answer_check_json(const Exercise& exercise, std::string_view field,
                               std::string_view answer, std::string_view given);
 
 // The expected answers, for the key and the results:

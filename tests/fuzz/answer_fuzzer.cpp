@@ -6,7 +6,8 @@
 // - the answer gets a verdict or a refusal, never more: a right one has neither a diagnosis nor a
 //   refusal, a wrong one a diagnosis, a refused one a refusal, every text a refusal names in its
 //   display form; both catalogues word them;
-// - the same check through the page's JSON gives the same verdict and reads back as JSON;
+// - the same check through the page's JSON gives the same verdict and reads back as JSON, and
+//   once per field the same JSON when the exercise is made again from the link's query;
 // - the hexadecimal checked against the answer taken for the student's own S, Exp and T too;
 // - the field's expected answer is right, and so is it written another way: bits with blanks and
 //   underscores, the hexadecimal without "0x" in capitals, a value as p/2^k or its words in
@@ -88,12 +89,19 @@ void check_consistent(const AnswerCheck& check, std::string_view answer) {
   }
 }
 
+// The page's check as JSON gives the same verdict and reads back. The page makes the exercise
+// again from its link's query for every answer; that costs far more than the check, so it is
+// compared with the exercise already made once per field.
 void check_json(const std::string& query, const Exercise& exercise, const ExerciseField& field,
-                std::string_view answer, const AnswerCheck& check) {
-  const std::string json = repr::answer_check_json(query, exercise.number, field.key, answer, "");
+                std::string_view answer, const AnswerCheck& check, bool first_of_field) {
+  const std::string json = repr::answer_check_json(exercise, field.key, answer, "");
   const auto parsed = nlohmann::json::parse(json, nullptr, false);
   if (parsed.is_discarded() || parsed["verdict"] != repr::key_name(check.verdict)) {
     fail("the JSON of the check", answer, json);
+  }
+  if (first_of_field &&
+      repr::answer_check_json(query, exercise.number, field.key, answer, "") != json) {
+    fail("the check of the link's exercise differs from the one made", answer, json);
   }
 }
 
@@ -168,17 +176,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ExerciseField& field = exercise.fields[data[2] % exercise.fields.size()];
   const std::string_view answer(reinterpret_cast<const char*>(data + 4), size - 4);
 
+  static std::set<std::pair<const Exercise*, std::string>> checked;
+  const bool first_of_field = checked.emplace(&exercise, field.key).second;
+
   const AnswerCheck check = repr::check_answer(exercise, field.key, answer);
   check_consistent(check, answer);
-  check_json(repr::request_query(request), exercise, field, answer, check);
+  check_json(repr::request_query(request), exercise, field, answer, check, first_of_field);
   if (field.key == "hex") {
     const std::string own(answer);
     check_consistent(
         repr::check_answer(exercise, field.key, answer, {{"S", own}, {"Exp", own}, {"T", own}}),
         answer);
   }
-  // The right answers of each field once.
-  static std::set<std::pair<const Exercise*, std::string>> checked;
-  if (checked.emplace(&exercise, field.key).second) check_right_answers(exercise, field);
+  if (first_of_field) check_right_answers(exercise, field);
   return 0;
 }
