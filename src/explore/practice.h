@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,6 +51,10 @@ std::string_view key_name(ExerciseKind kind);
 //   sign       positive | negative | zero
 enum class AnswerKind { bit, bits, hex, value, class_name, yes_no, direction, sign };
 std::string_view key_name(AnswerKind kind);  // "class" for class_name
+// The words a field of a word kind (class, yes_no, direction, sign) takes, by their keys in the
+// order a sheet lists them; the catalogue words each as "word.<the kind's key>.<key>". None for
+// the other kinds.
+std::span<const std::string_view> word_keys(AnswerKind kind);
 
 // A limit of a format a limits exercise asks for.
 enum class LimitQuantity { largest, smallest_normal, smallest_subnormal, zero, infinity, nan };

@@ -62,6 +62,7 @@ Json exercise_json(const Exercise& exercise) {
   for (const ExerciseField& field : exercise.fields) {
     Json json{{"key", field.key}, {"answer_kind", key_name(field.kind)}};
     if (has_width(field.kind)) json["width"] = field.width;
+    for (const std::string_view word : word_keys(field.kind)) json["words"].push_back(word);
     fields.push_back(std::move(json));
   }
   return Json{{"number", exercise.number},

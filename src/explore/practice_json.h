@@ -19,8 +19,11 @@ struct Exercise;
 //                 "question": {"value": "0.1"} | {"bits": "0x3dcccccd"} |
 //                             {"bits": "0 01111011 1001..."} |
 //                             {"quantities": [{"key": "largest", "negative": true}, ...]},
-//                 "fields": [{"key": "S", "answer_kind": "bit", "width": 1}, ...]}]}
-// ("width" only for the answer kinds bit, bits and hex).
+//                 "fields": [{"key": "S", "answer_kind": "bit", "width": 1}, ...,
+//                            {"key": "class", "answer_kind": "class",
+//                             "words": ["zero", "subnormal", ...]}]}]}
+// ("width" only for the answer kinds bit, bits and hex; "words", the keys of the words the field
+// takes in the order a sheet lists them, only for the kinds of words).
 std::string practice_set_json(std::string_view query);
 
 // The check of `answer` to the field `field` of exercise `number` of the set, `given` the

@@ -18,6 +18,10 @@ constexpr std::string_view kind_keys[] = {"encode",   "decode", "neighbours",
                                           "rounding", "limits", "mixed"};
 constexpr std::string_view answer_kind_keys[] = {"bit",   "bits",   "hex",       "value",
                                                  "class", "yes_no", "direction", "sign"};
+constexpr std::string_view class_word_keys[] = {"zero", "subnormal", "normal", "infinity", "nan"};
+constexpr std::string_view yes_no_word_keys[] = {"yes", "no"};
+constexpr std::string_view direction_word_keys[] = {"up", "down", "none"};
+constexpr std::string_view sign_word_keys[] = {"positive", "negative", "zero"};
 constexpr std::string_view quantity_keys[] = {"largest", "smallest_normal", "smallest_subnormal",
                                               "zero",    "infinity",        "nan"};
 constexpr std::string_view request_refusal_keys[] = {
@@ -143,6 +147,20 @@ std::string_view key_name(ExerciseKind kind) {
 }
 std::string_view key_name(AnswerKind kind) {
   return key_in(answer_kind_keys, kind);
+}
+std::span<const std::string_view> word_keys(AnswerKind kind) {
+  switch (kind) {
+    case AnswerKind::class_name:
+      return class_word_keys;
+    case AnswerKind::yes_no:
+      return yes_no_word_keys;
+    case AnswerKind::direction:
+      return direction_word_keys;
+    case AnswerKind::sign:
+      return sign_word_keys;
+    default:
+      return {};
+  }
 }
 std::string_view key_name(LimitQuantity quantity) {
   return key_in(quantity_keys, quantity);

@@ -37,21 +37,11 @@ std::string shown(std::string_view text) {
 // ---- Words of a field
 
 std::string word_section(AnswerKind kind) {
-  switch (kind) {
-    case AnswerKind::class_name:
-      return "class";
-    case AnswerKind::yes_no:
-      return "yes_no";
-    case AnswerKind::direction:
-      return "direction";
-    default:
-      return "sign";
-  }
+  return std::string(key_name(kind));
 }
 
 bool is_word(AnswerKind kind) {
-  return kind == AnswerKind::class_name || kind == AnswerKind::yes_no ||
-         kind == AnswerKind::direction || kind == AnswerKind::sign;
+  return !word_keys(kind).empty();
 }
 
 // The words a field takes, in the catalogue's order: "(zero / subnormal / normal / ...)".
@@ -184,18 +174,8 @@ std::string answer_words(const ExerciseField& field, const Catalogue& words) {
 
 std::vector<std::pair<std::string, std::string>> field_choices(const ExerciseField& field,
                                                                const Catalogue& words) {
-  static constexpr std::string_view class_keys[] = {"zero", "subnormal", "normal", "infinity",
-                                                    "nan"};
-  static constexpr std::string_view yes_no_keys[] = {"yes", "no"};
-  static constexpr std::string_view direction_keys[] = {"up", "down", "none"};
-  static constexpr std::string_view sign_keys[] = {"positive", "negative", "zero"};
-  if (!is_word(field.kind)) return {};
-  std::span<const std::string_view> keys = sign_keys;
-  if (field.kind == AnswerKind::class_name) keys = class_keys;
-  if (field.kind == AnswerKind::yes_no) keys = yes_no_keys;
-  if (field.kind == AnswerKind::direction) keys = direction_keys;
   std::vector<std::pair<std::string, std::string>> list;
-  for (const std::string_view key : keys) {
+  for (const std::string_view key : word_keys(field.kind)) {
     list.emplace_back(key, say(words, "word." + word_section(field.kind) + "." + std::string(key)));
   }
   return list;

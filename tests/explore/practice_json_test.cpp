@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "explore/practice.h"
@@ -30,15 +32,34 @@ TEST(PracticeJson, TheSetNamesItsFieldsAndHoldsNoAnswer) {
                         R"({"key":"Exp","answer_kind":"bits","width":8},)"
                         R"({"key":"T","answer_kind":"bits","width":23},)"
                         R"({"key":"hex","answer_kind":"hex","width":8}]})"));
-  // No expected answer, in any kind: the page learns an answer only from the key.
-  const std::string mixed = practice_set_json("kind=mixed&level=3&count=30&seed=4");
-  const Json key = Json::parse(practice_key_json("kind=mixed&level=3&count=30&seed=4"));
-  for (const auto& exercise : key["exercises"]) {
-    for (const auto& [field, answer] : exercise["answers"].items()) {
-      std::string quoted(1, '"');
-      quoted.append(answer.get<std::string>()).append(1, '"');
-      if (answer.get<std::string>().size() > 8) {
-        EXPECT_EQ(mixed.find(quoted), std::string::npos) << field << " " << answer;
+  // No expected answer, in any kind: the page learns an answer only from the key. A field of words
+  // lists the keys of its words in a sheet's order (one of them is the answer), and no other field
+  // lists any.
+  const std::map<std::string, Json> words_of_kind{
+      {"class", Json::parse(R"(["zero","subnormal","normal","infinity","nan"])")},
+      {"yes_no", Json::parse(R"(["yes","no"])")},
+      {"direction", Json::parse(R"(["up","down","none"])")},
+      {"sign", Json::parse(R"(["positive","negative","zero"])")}};
+  std::set<std::string> kinds_seen;
+  Json mixed = Json::parse(practice_set_json("kind=mixed&level=3&count=40&seed=4"))["exercises"];
+  for (auto& exercise : mixed) {
+    for (auto& field : exercise["fields"]) {
+      const auto kind = field["answer_kind"].get<std::string>();
+      const auto words = words_of_kind.find(kind);
+      EXPECT_EQ(field.value("words", Json()), words == words_of_kind.end() ? Json() : words->second)
+          << field;
+      field.erase("words");
+      kinds_seen.insert(kind);
+    }
+  }
+  EXPECT_EQ(kinds_seen.size(), 8u);
+  const Json key = Json::parse(practice_key_json("kind=mixed&level=3&count=40&seed=4"));
+  for (std::size_t i = 0; i < mixed.size(); ++i) {
+    const std::string shown = mixed[i].dump();
+    for (const auto& [field, answer] : key["exercises"][i]["answers"].items()) {
+      const std::string quoted = Json(answer).dump();
+      if (answer.get<std::string>().size() > 1) {
+        EXPECT_EQ(shown.find(quoted), std::string::npos) << field << " " << answer;
       }
     }
   }

@@ -20,21 +20,13 @@ import { displayText } from './display_text.js';
 const freeBlank = 24;
 const indent = '   ';
 
-// The words each word field takes, in the order a sheet lists them, by the catalogue's section
-// of the field's answer kind.
-const wordKeys = {
-  class: ['zero', 'subnormal', 'normal', 'infinity', 'nan'],
-  yes_no: ['yes', 'no'],
-  direction: ['up', 'down', 'none'],
-  sign: ['positive', 'negative', 'zero'],
-};
+// A word field's set JSON lists the keys of the words it takes, in the order a sheet lists them;
+// the catalogue words them in the section of the field's answer kind.
+export const isWordField = (field) => Array.isArray(field.words);
 
-export const isWordField = (field) => Object.hasOwn(wordKeys, field.answer_kind);
-
-// The words of a word field's answer kind, as [key, words] pairs.
+// The words of a word field, as [key, words] pairs.
 export function fieldWords(field, say) {
-  return wordKeys[field.answer_kind].map((key) =>
-    [key, say(`practice.word.${field.answer_kind}.${key}`)]);
+  return field.words.map((key) => [key, say(`practice.word.${field.answer_kind}.${key}`)]);
 }
 
 // Characters as the catalogue's texts are counted: code points.
