@@ -22,8 +22,30 @@ BigUint shifted_left(BigUint x, std::int64_t bits) {
   return x;
 }
 
+BigUint exact_power_of_10(std::int64_t n) {
+  return BigUint::power_of_10(static_cast<std::uint32_t>(n));
+}
+
+// 10^n, n >= 0. Far from 1 the shortest search and the significant digits ask for powers of ten
+// of hundreds of thousands of bits whose exponents differ by less than the digits of a
+// significand. One power a little below the last asked is kept, and those just above it are made
+// from it by a small factor, in place of squaring up to each one again.
+BigUint power_of_10(std::int64_t n) {
+  constexpr std::int64_t worth_keeping = 1000;  // below it, powering is cheap enough
+  constexpr std::int64_t kept_below = 100;      // the kept power's distance below the one asked
+  constexpr std::int64_t reach = 400;           // the furthest above the kept power it serves
+  if (n < worth_keeping) return exact_power_of_10(n);
+  thread_local std::int64_t kept_exponent = -1;
+  thread_local BigUint kept;
+  if (n < kept_exponent || n - kept_exponent > reach) {
+    kept_exponent = n - kept_below;
+    kept = exact_power_of_10(kept_exponent);
+  }
+  return kept * exact_power_of_10(n - kept_exponent);
+}
+
 BigUint times_power_of_10(const BigUint& x, std::int64_t n) {
-  return n == 0 ? x : x * BigUint::power_of_10(static_cast<std::uint32_t>(n));
+  return n == 0 ? x : x * power_of_10(n);
 }
 
 // digits * 10^exponent.
@@ -32,7 +54,7 @@ Ratio decimal_ratio(std::string_view digits, std::int64_t exponent) {
   if (exponent >= 0) {
     x.numerator = times_power_of_10(x.numerator, exponent);
   } else {
-    x.denominator = BigUint::power_of_10(static_cast<std::uint32_t>(-exponent));
+    x.denominator = power_of_10(-exponent);
   }
   return x;
 }
