@@ -397,8 +397,18 @@ class WebKitPage {
     return this.driver.findElement(By.css(selector)).isDisplayed();
   }
 
+  // Now and then MiniBrowser saves nothing at all for a click on a download link (once in
+  // thirteen runs of the practice's checks here, the same page saving every time in Chromium and
+  // Firefox): when nothing has come, the link is clicked once more, and the test says so.
   async download(selector) {
     emptyDirectory(this.downloads);
+    await this.click(selector);
+    try {
+      return await downloadedFile(this.downloads);
+    } catch (error) {
+      if (visibleEntries(this.downloads).length > 0) throw error;
+    }
+    console.log(`note    WebKit saved nothing for ${selector}: clicked again`);
     await this.click(selector);
     return downloadedFile(this.downloads);
   }
