@@ -40,10 +40,6 @@ class Columns {
   std::vector<std::vector<std::string>> rows_;
 };
 
-std::int64_t number(int value) {
-  return value;
-}
-
 // ---- --formats
 
 std::string aliases_of(std::string_view name) {
@@ -74,13 +70,13 @@ std::vector<std::string> format_lines(const ExploreFormat& format, const Catalog
   }
   lines.push_back(
       words.say(format.explicit_integer_bit ? "explore.fields_integer" : "explore.fields",
-                {{"exponent_bits", number(facts.exponent_bits)},
-                 {"significand_field_bits", number(facts.significand_field_bits)},
-                 {"storage_bits", number(facts.storage_bits)}}));
-  lines.push_back(words.say("explore.formats.constants", {{"precision", number(facts.precision)},
-                                                          {"emin", number(facts.min_exponent)},
-                                                          {"emax", number(facts.max_exponent)},
-                                                          {"bias", number(facts.bias)}}));
+                {{"exponent_bits", facts.exponent_bits},
+                 {"significand_field_bits", facts.significand_field_bits},
+                 {"storage_bits", facts.storage_bits}}));
+  lines.push_back(words.say("explore.formats.constants", {{"precision", facts.precision},
+                                                          {"emin", facts.min_exponent},
+                                                          {"emax", facts.max_exponent},
+                                                          {"bias", facts.bias}}));
   const std::string special =
       words.say(message_key("explore.formats.special", key_name(format.special_codes)));
   lines.push_back(words.say("explore.formats.largest",
@@ -94,8 +90,8 @@ std::string own_formats_text(const Catalogue& words) {
                     {"exponent_most", std::int64_t{own_exponent_bits_most}},
                     {"fraction_least", std::int64_t{own_fraction_bits_least}},
                     {"fraction_most", std::int64_t{own_fraction_bits_most}},
-                    {"emin_least", number(binary128_format.min_exponent)},
-                    {"emax_most", number(binary128_format.max_exponent)}});
+                    {"emin_least", binary128_format.min_exponent},
+                    {"emax_most", binary128_format.max_exponent}});
 }
 
 // ---- --format all
@@ -112,10 +108,6 @@ std::string rounding_cell(const TypedValue& typed, const Catalogue& words) {
   }
   if (!typed.rounding) return words.say("explore.none");
   return words.say(message_key("rounding", key_name(*typed.rounding)));
-}
-
-std::string or_none(const std::optional<std::string>& value, const Catalogue& words) {
-  return value ? *value : words.say("explore.none");
 }
 
 std::vector<std::string> row_cells(const FormatRow& row, const Catalogue& words) {

@@ -50,7 +50,7 @@ class Lines {
   }
 
   std::string or_none(const std::optional<std::string>& value) const {
-    return value ? *value : say("explore.none");
+    return repr::or_none(value, words_);
   }
 
   // "below", "midpoint" or "above", the bits (blank for the midpoint and for the power of two
@@ -68,10 +68,6 @@ class Lines {
   std::int64_t label_width_;
   std::int64_t candidate_width_;
 };
-
-std::int64_t number(int value) {
-  return value;
-}
 
 // The fields side by side, their names under them: S, Exp, the x87's J and T, each column as wide
 // as the wider of its bits and its name.
@@ -104,7 +100,7 @@ std::string class_line(const Lines& lines, const Exploration& e) {
 
 std::string exponent_line(const Lines& lines, const Exploration& e) {
   MessageParameters parameters{{"biased", std::int64_t{e.biased_exponent}}};
-  if (e.exponent) parameters.push_back({"exponent", number(*e.exponent)});
+  if (e.exponent) parameters.push_back({"exponent", *e.exponent});
   switch (e.value_class) {
     case ValueClass::normal:
       return lines.line("exponent", lines.say("explore.exponent_normal", parameters));
@@ -127,7 +123,7 @@ std::string exponent_line(const Lines& lines, const Exploration& e) {
 
 std::string significand_lines(const Lines& lines, const Exploration& e) {
   if (!e.significand) return "";
-  const MessageParameter q{"q", number(*e.q)};
+  const MessageParameter q{"q", *e.q};
   const char* const wording =
       e.format.explicit_integer_bit ? "explore.significand_integer" : "explore.significand";
   return lines.line("significand", lines.say(wording, {{"significand", *e.significand}, q})) +
@@ -194,19 +190,24 @@ std::string format_text(const FormatFacts& f, const Catalogue& words) {
   std::string text = std::string(f.name) + "\n";
   text += lines.line("precision", lines.say(f.explicit_integer_bit ? "explore.precision_integer"
                                                                    : "explore.precision",
-                                            {{"precision", number(f.precision)}}));
-  text += lines.line("exponents", lines.say("explore.exponents", {{"emin", number(f.min_exponent)},
-                                                                  {"emax", number(f.max_exponent)},
-                                                                  {"bias", number(f.bias)}}));
+                                            {{"precision", f.precision}}));
+  text +=
+      lines.line("exponents",
+                 lines.say("explore.exponents",
+                           {{"emin", f.min_exponent}, {"emax", f.max_exponent}, {"bias", f.bias}}));
   text += lines.line("fields",
                      lines.say(f.explicit_integer_bit ? "explore.fields_integer" : "explore.fields",
-                               {{"exponent_bits", number(f.exponent_bits)},
-                                {"significand_field_bits", number(f.significand_field_bits)},
-                                {"storage_bits", number(f.storage_bits)}}));
+                               {{"exponent_bits", f.exponent_bits},
+                                {"significand_field_bits", f.significand_field_bits},
+                                {"storage_bits", f.storage_bits}}));
   text += lines.line("largest", f.largest);
   text += lines.line("min_normal", f.smallest_normal);
   text += lines.line("min_subnormal", f.smallest_subnormal);
   return text;
+}
+
+std::string or_none(const std::optional<std::string>& value, const Catalogue& words) {
+  return value ? *value : words.say("explore.none");
 }
 
 std::string message_key(std::string_view section, std::string_view name) {

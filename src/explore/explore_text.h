@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "explore/catalogue.h"
@@ -14,6 +15,10 @@ std::string exploration_text(const Exploration& exploration, const Catalogue& wo
 
 // The constants and exact limits of a format, as a block of lines.
 std::string format_text(const FormatFacts& facts, const Catalogue& words);
+
+// The value, or the catalogue's word for none when there is none (an exact value or ulp of
+// infinity, the error of an exact value in ulps).
+std::string or_none(const std::optional<std::string>& value, const Catalogue& words);
 
 // The key "SECTION.NAME" of a catalogue's message.
 std::string message_key(std::string_view section, std::string_view name);
