@@ -1,6 +1,7 @@
 #include "explore/plain_decimal.h"
 
 #include <algorithm>
+#include <array>
 
 #include "numeric/assert.h"
 #include "numeric/decimal_digits.h"
@@ -144,12 +145,37 @@ std::string plain_product(std::string_view a, std::string_view b) {
   return written(x.negative != y.negative, digits, fraction_width);
 }
 
-std::string plain_power_of_two(std::int64_t exponent) {
+namespace {
+
+std::string power_of_two_digits(std::int64_t exponent) {
   if (exponent >= 0) return decimal_power(2, static_cast<std::uint32_t>(exponent));
   // 2^-n = 5^n / 10^n.
   const auto n = static_cast<std::size_t>(-exponent);
   const std::string digits = decimal_power(5, static_cast<std::uint32_t>(n));
   return "0." + std::string(n - digits.size(), '0') + digits;
+}
+
+}  // namespace
+
+std::string plain_power_of_two(std::int64_t exponent) {
+  // Far from 1 a power has up to hundreds of thousands of digits, squared up in decimal, and the
+  // explorations of one value and of the texts around it ask for the same two (its ulp, and the
+  // inverse that gives the error in ulps) again and again: the last two made are kept.
+  constexpr std::int64_t worth_keeping = 1000;  // nearer 1, powering is cheap enough
+  if (exponent > -worth_keeping && exponent < worth_keeping) return power_of_two_digits(exponent);
+  struct Kept {
+    std::int64_t exponent = 0;
+    std::string digits;
+  };
+  thread_local std::array<Kept, 2> kept;
+  thread_local std::size_t older = 0;
+  for (const Kept& power : kept) {
+    if (!power.digits.empty() && power.exponent == exponent) return power.digits;
+  }
+  Kept& replaced = kept[older];
+  older = 1 - older;
+  replaced = {exponent, power_of_two_digits(exponent)};
+  return replaced.digits;
 }
 
 int plain_compare(std::string_view a, std::string_view b) {
