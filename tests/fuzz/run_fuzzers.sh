@@ -38,8 +38,10 @@ for target in value_text_fuzzer session_fuzzer explore_fuzzer answer_fuzzer; do
   echo "== $target for $seconds s (log: $log)"
   status=0
   # The session target works in its own temporary directory: every path given to it is absolute.
+  # The time-out is for a hang: a binary256 value far from 1, its hundreds of thousands of digits
+  # written out and checked every way, takes up to about 20 s with the sanitizers.
   (cd "$work" && TMPDIR="$work/tmp-$target" "$build/tests/fuzz/$target" \
-    -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=120 -rss_limit_mb=4096 -print_final_stats=1 \
     -dict="$repo/tests/fuzz/$corpus_name.dict" -artifact_prefix="$findings/" "$corpus") >"$log" 2>&1 || status=$?
   grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log" || true
   if ((status != 0)); then
