@@ -36,8 +36,9 @@ std::string shown(std::string_view text) {
 
 // ---- Words of a field
 
-std::string word_section(AnswerKind kind) {
-  return std::string(key_name(kind));
+// The catalogue's key of a word of a field: "word.<the answer kind's key>.<the word's key>".
+std::string word_key(AnswerKind kind, std::string_view word) {
+  return "word." + std::string(key_name(kind)) + "." + std::string(word);
 }
 
 bool is_word(AnswerKind kind) {
@@ -169,14 +170,14 @@ std::string field_label(const Exercise& exercise, const ExerciseField& field,
 
 std::string answer_words(const ExerciseField& field, const Catalogue& words) {
   if (!is_word(field.kind)) return field.answer;
-  return say(words, "word." + word_section(field.kind) + "." + field.answer);
+  return say(words, word_key(field.kind, field.answer));
 }
 
 std::vector<std::pair<std::string, std::string>> field_choices(const ExerciseField& field,
                                                                const Catalogue& words) {
   std::vector<std::pair<std::string, std::string>> list;
   for (const std::string_view key : word_keys(field.kind)) {
-    list.emplace_back(key, say(words, "word." + word_section(field.kind) + "." + std::string(key)));
+    list.emplace_back(key, say(words, word_key(field.kind, key)));
   }
   return list;
 }

@@ -92,15 +92,16 @@ void check_consistent(const AnswerCheck& check, std::string_view answer) {
 // The page's check as JSON gives the same verdict and reads back. The page makes the exercise
 // again from its link's query for every answer; that costs far more than the check, so it is
 // compared with the exercise already made once per field.
-void check_json(const std::string& query, const Exercise& exercise, const ExerciseField& field,
-                std::string_view answer, const AnswerCheck& check, bool first_of_field) {
+void check_json(const repr::PracticeRequest& request, const Exercise& exercise,
+                const ExerciseField& field, std::string_view answer, const AnswerCheck& check,
+                bool first_of_field) {
   const std::string json = repr::answer_check_json(exercise, field.key, answer, "");
   const auto parsed = nlohmann::json::parse(json, nullptr, false);
   if (parsed.is_discarded() || parsed["verdict"] != repr::key_name(check.verdict)) {
     fail("the JSON of the check", answer, json);
   }
-  if (first_of_field &&
-      repr::answer_check_json(query, exercise.number, field.key, answer, "") != json) {
+  if (first_of_field && repr::answer_check_json(repr::request_query(request), exercise.number,
+                                                field.key, answer, "") != json) {
     fail("the check of the link's exercise differs from the one made", answer, json);
   }
 }
@@ -181,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const AnswerCheck check = repr::check_answer(exercise, field.key, answer);
   check_consistent(check, answer);
-  check_json(repr::request_query(request), exercise, field, answer, check, first_of_field);
+  check_json(request, exercise, field, answer, check, first_of_field);
   if (field.key == "hex") {
     const std::string own(answer);
     check_consistent(
