@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -103,7 +104,7 @@ Groups with_last_carry(Groups result, std::uint64_t carry) {
   return result;
 }
 
-Groups product(const Groups& x, const Groups& y) {
+Groups schoolbook_product(const Groups& x, const Groups& y) {
   if (x.empty() || y.empty()) return {};
   Groups result(x.size() + y.size());
   std::uint64_t carry = 0;
@@ -118,7 +119,7 @@ Groups product(const Groups& x, const Groups& y) {
 }
 
 // x * x with half the products: x[i] x[j] and x[j] x[i] are one product counted twice.
-Groups square(const Groups& x) {
+Groups schoolbook_square(const Groups& x) {
   if (x.empty()) return {};
   Groups result(2 * x.size());
   std::uint64_t carry = 0;
@@ -131,6 +132,100 @@ Groups square(const Groups& x) {
     carry = close_column(sum, carry, result[k]);
   }
   return with_last_carry(std::move(result), carry);
+}
+
+// Karatsuba's method, for the long operands of numbers far from 1 (a binary256 value's exact
+// error, of up to 180,000 digits, times a power of two of 79,000): with x = x1 B^m + x0 and
+// y = y1 B^m + y0 (B = 10^9), x y = z2 B^2m + z1 B^m + z0 where z0 = x0 y0, z2 = x1 y1 and
+// z1 = (x0 + x1)(y0 + y1) - z0 - z2, three half-length products in place of four. Below this many
+// groups in the shorter operand the column sums above are the faster (measured by the
+// benchmark decimal_product).
+constexpr std::size_t karatsuba_groups = 128;
+
+Groups slice(const Groups& x, std::size_t begin, std::size_t end) {
+  end = std::min(end, x.size());
+  if (begin >= end) return {};
+  Groups part(x.begin() + static_cast<std::ptrdiff_t>(begin),
+              x.begin() + static_cast<std::ptrdiff_t>(end));
+  trim(part);
+  return part;
+}
+
+// acc += x B^shift, for an acc with room for the sum.
+void add_shifted(Groups& acc, const Groups& x, std::size_t shift) {
+  std::uint32_t carry = 0;
+  std::size_t i = shift;
+  for (const std::uint32_t group : x) {
+    const std::uint32_t total = acc[i] + group + carry;  // below 2 * 10^9 + 1 < 2^32
+    carry = total >= group_base ? 1 : 0;
+    acc[i++] = total - (carry != 0 ? static_cast<std::uint32_t>(group_base) : 0);
+  }
+  for (; carry != 0; ++i) {
+    REPR_ASSERT(i < acc.size());
+    carry = ++acc[i] == group_base ? 1 : 0;
+    if (carry != 0) acc[i] = 0;
+  }
+}
+
+Groups sum(const Groups& x, const Groups& y) {
+  Groups total(std::max(x.size(), y.size()) + 1, 0);
+  add_shifted(total, x, 0);
+  add_shifted(total, y, 0);
+  trim(total);
+  return total;
+}
+
+// x -= y, for x >= y.
+void subtract(Groups& x, const Groups& y) {
+  std::uint32_t borrow = 0;
+  for (std::size_t i = 0; i < x.size() && (i < y.size() || borrow != 0); ++i) {
+    const std::uint32_t taken = (i < y.size() ? y[i] : 0) + borrow;
+    borrow = x[i] < taken ? 1 : 0;
+    x[i] = x[i] + (borrow != 0 ? static_cast<std::uint32_t>(group_base) : 0) - taken;
+  }
+  REPR_ASSERT(borrow == 0);
+  trim(x);
+}
+
+Groups joined(const Groups& z0, Groups z1, const Groups& z2, std::size_t m, std::size_t size) {
+  subtract(z1, z0);
+  subtract(z1, z2);
+  Groups result(size + 1, 0);
+  add_shifted(result, z0, 0);
+  add_shifted(result, z1, m);
+  add_shifted(result, z2, 2 * m);
+  trim(result);
+  return result;
+}
+
+Groups product(const Groups& x, const Groups& y);
+
+// x much longer than y: x cut in pieces of y's length, each multiplied by y.
+Groups product_by_pieces(const Groups& x, const Groups& y) {
+  Groups result(x.size() + y.size() + 1, 0);
+  for (std::size_t begin = 0; begin < x.size(); begin += y.size()) {
+    add_shifted(result, product(slice(x, begin, begin + y.size()), y), begin);
+  }
+  trim(result);
+  return result;
+}
+
+Groups product(const Groups& x, const Groups& y) {
+  if (std::min(x.size(), y.size()) < karatsuba_groups) return schoolbook_product(x, y);
+  if (x.size() >= 2 * y.size()) return product_by_pieces(x, y);
+  if (y.size() >= 2 * x.size()) return product_by_pieces(y, x);
+  const std::size_t m = (std::max(x.size(), y.size()) + 1) / 2;
+  const Groups x0 = slice(x, 0, m), x1 = slice(x, m, x.size());
+  const Groups y0 = slice(y, 0, m), y1 = slice(y, m, y.size());
+  Groups z0 = product(x0, y0), z2 = product(x1, y1);
+  return joined(z0, product(sum(x0, x1), sum(y0, y1)), z2, m, x.size() + y.size());
+}
+
+Groups square(const Groups& x) {
+  if (x.size() < karatsuba_groups) return schoolbook_square(x);
+  const std::size_t m = (x.size() + 1) / 2;
+  const Groups x0 = slice(x, 0, m), x1 = slice(x, m, x.size());
+  return joined(square(x0), square(sum(x0, x1)), square(x1), m, 2 * x.size());
 }
 
 void multiply_small(Groups& x, std::uint32_t factor) {

@@ -27,9 +27,12 @@ std::string binary_product(std::string_view a, std::string_view b) {
 }
 
 // Against the binary integers: lengths on both sides of a group of nine digits, zeros, leading
-// zeros, and operands of nines, whose columns carry the most.
+// zeros, and operands of nines, whose columns carry the most; long operands, balanced or not, with
+// halves that begin with zero groups, up to those of binary256 far from 1 (tens of thousands of
+// digits).
 TEST(DecimalDigits, ProductsMatchTheBinaryIntegers) {
   const std::string nines(9000, '9');
+  const std::string long_nines(40000, '9');
   struct Case {
     std::string a, b;
   };
@@ -43,10 +46,14 @@ TEST(DecimalDigits, ProductsMatchTheBinaryIntegers) {
       {nines, nines},
       {nines, "9"},
       {power_of_ten(5000), "3"},
+      {long_nines, long_nines},
+      {long_nines, nines},
+      {power_of_ten(30000), power_of_ten(29000)},
+      {"1" + std::string(20000, '0') + "1", "7" + std::string(15000, '0') + "9"},
   };
   std::mt19937_64 rng(25);
-  for (const int a_length : {1, 8, 9, 10, 18, 19, 100, 1001, 4000}) {
-    for (const int b_length : {1, 9, 10, 35, 1200}) {
+  for (const int a_length : {1, 8, 9, 10, 18, 19, 100, 1001, 1152, 1161, 4000, 30000}) {
+    for (const int b_length : {1, 9, 10, 35, 1143, 1200, 2305, 12000}) {
       cases.push_back({random_digits(rng, static_cast<std::size_t>(a_length)),
                        random_digits(rng, static_cast<std::size_t>(b_length))});
     }
@@ -60,7 +67,7 @@ TEST(DecimalDigits, ProductsMatchTheBinaryIntegers) {
 
 TEST(DecimalDigits, PowersMatchTheBinaryIntegers) {
   for (const std::uint32_t exponent :
-       {0u, 1u, 2u, 13u, 27u, 28u, 64u, 100u, 1074u, 1075u, 16382u, 16494u, 16495u}) {
+       {0u, 1u, 2u, 13u, 27u, 28u, 64u, 100u, 1074u, 1075u, 16382u, 16494u, 16495u, 262378u}) {
     BigUint two(1);
     two.shift_left(exponent);
     EXPECT_EQ(decimal_power(2, exponent), two.to_decimal()) << "2^" << exponent;
