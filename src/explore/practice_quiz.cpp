@@ -48,8 +48,13 @@ std::string as_fraction_of_power(std::string_view magnitude) {
   digits += magnitude.substr(point + 1);
   auto exponent = static_cast<std::int64_t>(magnitude.size() - point - 1);
   BigUint p = BigUint::from_decimal(digits);
-  for (std::int64_t i = 0; i < exponent; ++i) {
-    const BigUint::Limb remainder = p.divide_small(5);
+  // By 5^27, the largest power of five in a limb, while it goes, then by the fives left: one pass
+  // over the digits of a long exact value for every 27 digits after its point.
+  constexpr std::int64_t limb_fives = 27;
+  for (std::int64_t left = exponent; left > 0; left -= limb_fives) {
+    BigUint::Limb divisor = 1;
+    for (std::int64_t i = 0; i < std::min(left, limb_fives); ++i) divisor *= 5;
+    const BigUint::Limb remainder = p.divide_small(divisor);
     REPR_ASSERT(remainder == 0);
   }
   while (!p.bit(0)) {

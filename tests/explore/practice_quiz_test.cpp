@@ -20,6 +20,7 @@
 #include "explore/practice.h"
 #include "explore/practice_quiz.h"
 #include "explore/practice_text.h"
+#include "numeric/decimal_digits.h"
 
 namespace repr {
 namespace {
@@ -444,6 +445,38 @@ TEST(PracticeQuiz, EveryBlankIsACheckedSubQuestion) {
 TEST(PracticeQuiz, ClozeSpecialCharactersAreEscaped) {
   EXPECT_EQ(cloze_escaped("a}b#c~d/e\"f\\g{h"), "a\\}b\\#c\\~d\\/e\\\"f\\\\g{h");
   EXPECT_EQ(cloze_escaped("-13421773/2^27"), "-13421773\\/2^27");
+}
+
+// A value's other notations. The long ones are exact values 2^-k and -3 * 2^-k, k digits after the
+// point, written from powers of five; k on both sides of the 27 fives a limb holds, and as long as
+// binary64's and binary128's smallest subnormals.
+TEST(PracticeQuiz, AValueIsAlsoItsFractionOfAPowerOfTwo) {
+  struct Case {
+    std::string answer;
+    std::vector<std::string> notations;
+  };
+  std::vector<Case> cases = {
+      {"0.375", {"0.375", "3/2^3"}},
+      {"-0.5", {"-0.5", "-2^-1"}},
+      {"8", {"8", "2^3"}},
+      {"-1", {"-1", "-2^0"}},
+      {"12", {"12"}},
+      {"0", {"0"}},
+      {"inf", {"inf", "infinity", "+inf"}},
+      {"nan", {"nan"}},
+  };
+  for (const std::uint32_t k : {26u, 27u, 28u, 54u, 55u, 1074u, 16494u}) {
+    const std::string fives = decimal_power(5, k);
+    const std::string three_fives = decimal_product("3", fives);
+    const std::string exponent = std::to_string(k);
+    const std::string power = "0." + std::string(k - fives.size(), '0') + fives;
+    const std::string three = "-0." + std::string(k - three_fives.size(), '0') + three_fives;
+    cases.push_back({power, {power, "2^-" + exponent}});
+    cases.push_back({three, {three, "-3/2^" + exponent}});
+  }
+  for (const Case& c : cases) {
+    EXPECT_EQ(value_notations(c.answer), c.notations) << c.answer.substr(0, 30);
+  }
 }
 
 }  // namespace
