@@ -3,6 +3,9 @@
 // conversion that gives the field.
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "explore/answer_reading.h"
@@ -17,13 +20,42 @@ namespace repr {
 
 namespace {
 
+// The exploration of an exercise's input and, for a typed number, its working.
+struct ExploredInput {
+  ExploreFormat format;
+  std::string input;
+  Exploration exploration;
+  std::optional<EncodingWork> encoding;
+};
+
+bool has_working(const Exercise& exercise) {
+  return exercise.kind == ExerciseKind::encode || exercise.kind == ExerciseKind::rounding;
+}
+
+// The fields of an exercise are checked one after another, each against the same exploration (a
+// binary256 input far from 1 takes a good part of a second): the last one is kept, per thread.
+std::shared_ptr<const ExploredInput> explored_input(const Exercise& exercise) {
+  thread_local std::shared_ptr<const ExploredInput> last;
+  const bool wanted_working = has_working(exercise);
+  if (last != nullptr && last->format == exercise.format && last->input == exercise.input &&
+      (last->encoding.has_value() || !wanted_working)) {
+    return last;
+  }
+  auto made = std::make_shared<ExploredInput>(ExploredInput{
+      exercise.format, exercise.input, explored(exercise.format, exercise.input), {}});
+  if (wanted_working) made->encoding = work_conversion(exercise.format, made->exploration).encoding;
+  last = std::move(made);
+  return last;
+}
+
 // What the checks of one field know: the exercise, the field, the exploration of the exercise's
-// input and, for a typed number, its working.
+// input and, for a typed number, its working (none for the limits of a format).
 struct Subject {
   const Exercise& exercise;
   const ExerciseField& field;
-  std::optional<Exploration> exploration;
-  std::optional<EncodingWork> encoding;
+  std::shared_ptr<const ExploredInput> explored;
+  const Exploration* exploration = nullptr;
+  const EncodingWork* encoding = nullptr;
   const GivenAnswers& given;
 
   const BinaryFormat& format() const { return exercise.format.format; }
@@ -31,13 +63,12 @@ struct Subject {
 
 Subject subject_of(const Exercise& exercise, const ExerciseField& field,
                    const GivenAnswers& given) {
-  Subject subject{exercise, field, std::nullopt, std::nullopt, given};
-  if (exercise.kind == ExerciseKind::limits) return subject;
-  subject.exploration = explored(exercise.format, exercise.input);
-  if (exercise.kind == ExerciseKind::encode || exercise.kind == ExerciseKind::rounding) {
-    subject.encoding = work_conversion(exercise.format, *subject.exploration).encoding;
-  }
-  return subject;
+  if (exercise.kind == ExerciseKind::limits)
+    return {exercise, field, nullptr, nullptr, nullptr, given};
+  std::shared_ptr<const ExploredInput> input = explored_input(exercise);
+  const Exploration* exploration = &input->exploration;
+  const EncodingWork* encoding = input->encoding ? &*input->encoding : nullptr;
+  return {exercise, field, std::move(input), exploration, encoding, given};
 }
 
 // ---- Hints
