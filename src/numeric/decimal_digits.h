@@ -14,7 +14,8 @@ namespace repr {
 // Digit strings are of '0'..'9', most significant first; leading zeros are allowed in the operands
 // and the empty string is zero. Results have no leading zeros, and zero is "0".
 
-// a * b, in time proportional to the product of the lengths.
+// a * b: in time proportional to the product of the lengths for short operands, and by Karatsuba's
+// method (about the 1.6th power of the length) for long ones.
 std::string decimal_product(std::string_view a, std::string_view b);
 
 // base^exponent for 2 <= base <= 10, by squaring: time about that of the last square.
