@@ -26,21 +26,24 @@ struct ExploredInput {
   std::string input;
   Exploration exploration;
   std::optional<EncodingWork> encoding;
+
+  bool serves(const Exercise& exercise, bool wanted_working) const {
+    return format == exercise.format && input == exercise.input &&
+           (encoding.has_value() || !wanted_working);
+  }
 };
 
 bool has_working(const Exercise& exercise) {
   return exercise.kind == ExerciseKind::encode || exercise.kind == ExerciseKind::rounding;
 }
 
-// The fields of an exercise are checked one after another, each against the same exploration (a
-// binary256 input far from 1 takes a good part of a second): the last one is kept, per thread.
+// The fields of an exercise are checked one after another, each against the same exploration (an
+// input far from 1 in binary256 writes out tens of thousands of digits): the last one is kept, per
+// thread.
 std::shared_ptr<const ExploredInput> explored_input(const Exercise& exercise) {
   thread_local std::shared_ptr<const ExploredInput> last;
   const bool wanted_working = has_working(exercise);
-  if (last != nullptr && last->format == exercise.format && last->input == exercise.input &&
-      (last->encoding.has_value() || !wanted_working)) {
-    return last;
-  }
+  if (last != nullptr && last->serves(exercise, wanted_working)) return last;
   auto made = std::make_shared<ExploredInput>(ExploredInput{
       exercise.format, exercise.input, explored(exercise.format, exercise.input), {}});
   if (wanted_working) made->encoding = work_conversion(exercise.format, made->exploration).encoding;

@@ -217,6 +217,25 @@ TEST(PracticeCheck, NeighboursAndTheirGap) {
                  {"down", "2^-24", "wrong", "swapped"}});
 }
 
+// One input in two formats, one after the other and again: each exercise is checked against the
+// working of its own format. 0.7 is rounded down in binary32 and up in binary16, where the bits
+// cut off are the mistake of not rounding.
+TEST(PracticeCheck, TheSameInputInAnotherFormat) {
+  const Exercise in32 = exercise_of(ExerciseKind::encode, format_named("binary32"), "0.7");
+  const Exercise in16 = exercise_of(ExerciseKind::encode, format_named("binary16"), "0.7");
+  for (int round = 0; round < 2; ++round) {
+    expect_checks(in32, {{"T", "01100110011001100110011", "right", "", "rounding"},
+                         {"T", "0110011010", "wrong", "width"},
+                         {"hex", "0x3f333333", "right"}});
+    expect_checks(in16, {{"T", "0110011010", "right", "", "rounding"},
+                         {"T", "0110011001", "wrong", "cut_not_rounded", "rounding"},
+                         {"T", "01100110011001100110011", "wrong", "width"},
+                         {"hex", "0x399a", "right"},
+                         {"hex", "0x3999", "wrong", "cut_not_rounded"},
+                         {"hex", "0x3f333333", "wrong", "width"}});
+  }
+}
+
 TEST(PracticeCheck, RoundingWordsInEitherLanguage) {
   const Exercise exercise = exercise_of(ExerciseKind::rounding, format_named("binary32"), "-0.1");
   expect_checks(exercise, {
