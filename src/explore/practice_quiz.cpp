@@ -1,5 +1,8 @@
 #include "explore/practice_quiz.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "explore/practice_text.h"
 #include "numeric/assert.h"
 #include "numeric/big_uint.h"
@@ -41,8 +44,9 @@ std::string cdata(const std::string& text) {
 // ---- The alternatives of a value
 
 // |x| = p / 2^k with p odd, for a plain decimal x with digits after its point ("0.375" is 3/2^3):
-// n / 10^d = (n / 5^d) / 2^d, n / 5^d exact for every value of a binary format.
-std::string as_fraction_of_power(std::string_view magnitude) {
+// n / 10^d = (n / 5^d) / 2^d, n / 5^d exact for every value of a binary format. None for a zero
+// ("0.0"), which has no odd p.
+std::optional<std::string> as_fraction_of_power(std::string_view magnitude) {
   const std::size_t point = magnitude.find('.');
   std::string digits(magnitude.substr(0, point));
   digits += magnitude.substr(point + 1);
@@ -57,6 +61,7 @@ std::string as_fraction_of_power(std::string_view magnitude) {
     const BigUint::Limb remainder = p.divide_small(divisor);
     REPR_ASSERT(remainder == 0);
   }
+  if (p.is_zero()) return std::nullopt;
   while (!p.bit(0)) {
     p.shift_right(1);
     --exponent;
@@ -84,11 +89,10 @@ std::vector<std::string> value_notations(const std::string& answer) {
   const bool negative = answer.starts_with('-');
   const std::string_view magnitude = std::string_view(answer).substr(negative ? 1 : 0);
   const std::string sign = negative ? "-" : "";
-  if (magnitude.find('.') != std::string_view::npos) {
-    alternatives.push_back(sign + as_fraction_of_power(magnitude));
-  } else if (const std::optional<std::string> power = as_power(magnitude)) {
-    alternatives.push_back(sign + *power);
-  }
+  const std::optional<std::string> power = magnitude.find('.') != std::string_view::npos
+                                               ? as_fraction_of_power(magnitude)
+                                               : as_power(magnitude);
+  if (power) alternatives.push_back(sign + *power);
   return alternatives;
 }
 

@@ -462,6 +462,7 @@ TEST(PracticeQuiz, AValueIsAlsoItsFractionOfAPowerOfTwo) {
       {"-1", {"-1", "-2^0"}},
       {"12", {"12"}},
       {"0", {"0"}},
+      {"-0.000", {"-0.000"}},
       {"inf", {"inf", "infinity", "+inf"}},
       {"nan", {"nan"}},
   };
